@@ -106,4 +106,9 @@ const Menu* FindMenu(int id);
 const KeyTable* FindKeyTable(int id);
 std::string_view LoadString(int id);
 
+// Qt resource paths of the pictures built into the program (":/dovrek/..."): icons 2 and
+// 105, toolbar bitmap 2, bitmap 112. Empty when there is no such picture.
+std::string_view IconPath(int id);
+std::string_view BitmapPath(int id);
+
 }  // namespace dovrek::res
