@@ -139,6 +139,12 @@ inline constexpr int ID_INDICATOR_SCRL = 59139;
 inline constexpr int IDS_APP_TITLE = 57344;
 inline constexpr int IDS_IDLE_MESSAGE = 57345;
 inline constexpr int IDS_HELP_MODE_MESSAGE = 57346;
+// Our own texts for the framework's messages and dialogs; 3000 up is used by nothing else.
+inline constexpr int IDS_HELP_LAUNCH_FAILED = 3000;
+inline constexpr int IDS_FILE_OPEN_TITLE = 3001;
+inline constexpr int IDS_FILE_SAVE_AS_TITLE = 3002;
+inline constexpr int IDS_ALL_FILES_FILTER = 3003;
+inline constexpr int IDS_UNTITLED = 3004;
 
 // Control bars.
 inline constexpr int IDW_TOOLBAR = 59392;

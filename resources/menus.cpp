@@ -1,0 +1,98 @@
+// Menus 2 and 105 and key table 2.
+#include "resources/ids.h"
+#include "resources/resource_types.h"
+
+namespace dovrek::res {
+namespace {
+
+constexpr MenuItem Item(std::string_view text, int command, unsigned flags = MF_NONE) {
+    return {text, command, flags, {}};
+}
+constexpr MenuItem Separator() {
+    return {{}, 0, MF_SEPARATOR, {}};
+}
+constexpr MenuItem Popup(std::string_view text, std::span<const MenuItem> items) {
+    return {text, 0, MF_POPUP, items};
+}
+
+constexpr MenuItem kFileItems[] = {
+    Item("E&xit", ID_APP_EXIT),
+};
+// The frame's own menu, shown only before the first form window opens.
+constexpr MenuItem kFrameFileItems[] = {
+    Separator(),
+    Item("E&xit", ID_APP_EXIT),
+};
+constexpr MenuItem kEnclosureItems[] = {
+    Item("&Sealed", ID_ENCLOSURE_SEALED, MF_CHECKED),
+    Item("&Vented", ID_ENCLOSURE_VENTED),
+    Item("Reflex", ID_ENCLOSURE_REFLEX),
+    Separator(),
+    Item("&Box Calculations...", ID_ENCLOSURE_BOXCALC),
+    Item("&Dimensions...", ID_ENCLOSURE_DIMENSIONS),
+    Item("&Conversion...", ID_ENCLOSURE_CONVERSION),
+    Item("S&peaker Database...", ID_ENCLOSURE_SPEAKERDB),
+};
+constexpr MenuItem kViewItems[] = {
+    Item("&Toolbar", ID_VIEW_TOOLBAR),
+    Item("&Status Bar", ID_VIEW_STATUS_BAR),
+};
+constexpr MenuItem kHelpItems[] = {
+    Item("&Index", ID_HELP_INDEX),
+    Item("&Using Help", ID_HELP_USING),
+    Separator(),
+    Item("&About Dovrek...", ID_APP_ABOUT),
+};
+
+constexpr MenuItem kFormMenuBar[] = {
+    Popup("&File", kFileItems),
+    Popup("&Enclosure", kEnclosureItems),
+    Popup("&View", kViewItems),
+    Popup("&Help", kHelpItems),
+};
+constexpr MenuItem kFrameMenuBar[] = {
+    Popup("&File", kFrameFileItems),
+    Popup("&View", kViewItems),
+    Popup("&Help", kHelpItems),
+};
+
+constexpr Menu kMenus[] = {
+    {IDR_MAINFRAME, kFrameMenuBar},
+    {IDR_BACKTYPE, kFormMenuBar},
+};
+
+constexpr KeyBinding kFrameKeys[] = {
+    {VirtualKey::N, KM_CTRL, ID_FILE_NEW},        {VirtualKey::O, KM_CTRL, ID_FILE_OPEN},
+    {VirtualKey::S, KM_CTRL, ID_FILE_SAVE},       {VirtualKey::P, KM_CTRL, ID_FILE_PRINT},
+    {VirtualKey::Z, KM_CTRL, ID_EDIT_UNDO},       {VirtualKey::Back, KM_ALT, ID_EDIT_UNDO},
+    {VirtualKey::X, KM_CTRL, ID_EDIT_CUT},        {VirtualKey::Delete, KM_SHIFT, ID_EDIT_CUT},
+    {VirtualKey::C, KM_CTRL, ID_EDIT_COPY},       {VirtualKey::Insert, KM_CTRL, ID_EDIT_COPY},
+    {VirtualKey::V, KM_CTRL, ID_EDIT_PASTE},      {VirtualKey::Insert, KM_SHIFT, ID_EDIT_PASTE},
+    {VirtualKey::F6, KM_NONE, ID_NEXT_PANE},      {VirtualKey::F6, KM_SHIFT, ID_PREV_PANE},
+    {VirtualKey::F1, KM_SHIFT, ID_CONTEXT_HELP},  {VirtualKey::F1, KM_NONE, ID_HELP},
+    {VirtualKey::Escape, KM_NONE, ID_CANCEL_KEY},
+};
+
+constexpr KeyTable kKeyTables[] = {
+    {IDR_MAINFRAME, kFrameKeys},
+};
+
+}  // namespace
+
+const Menu* FindMenu(int id) {
+    for (const Menu& m : kMenus) {
+        if (m.id == id)
+            return &m;
+    }
+    return nullptr;
+}
+
+const KeyTable* FindKeyTable(int id) {
+    for (const KeyTable& k : kKeyTables) {
+        if (k.id == id)
+            return &k;
+    }
+    return nullptr;
+}
+
+}  // namespace dovrek::res

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "resources/ids.h"
+#include "resources/resource_types.h"
+
+namespace dovrek::res {
+namespace {
+
+// One line per item: pop-ups by their text, commands as "text=number", "-" for a separator,
+// "*" marking a checked item.
+void Outline(std::span<const MenuItem> items, const std::string& indent,
+             std::vector<std::string>& out) {
+    for (const MenuItem& item : items) {
+        std::string line = indent;
+        if ((item.flags & MF_SEPARATOR) != 0) {
+            line += "-";
+        } else {
+            line += std::string(item.text);
+            if ((item.flags & MF_POPUP) == 0)
+                line += "=" + std::to_string(item.command);
+            if ((item.flags & MF_CHECKED) != 0)
+                line += "*";
+        }
+        out.push_back(line);
+        Outline(item.items, indent + "  ", out);
+    }
+}
+
+std::vector<std::string> Outline(int menuId) {
+    std::vector<std::string> out;
+    const Menu* menu = FindMenu(menuId);
+    if (menu != nullptr)
+        Outline(menu->items, "", out);
+    return out;
+}
+
+const std::vector<std::string> kViewAndHelp = {
+    "&View", "  &Toolbar=59392",         "  &Status Bar=59393",
+    "&Help", "  &Index=57666",           "  &Using Help=57667",
+    "  -",   "  &About Dovrek...=57664",
+};
+
+TEST(Menus, FormMenuHasTheEnclosureCommands) {
+    std::vector<std::string> expected = {
+        "&File",
+        "  E&xit=57665",
+        "&Enclosure",
+        "  &Sealed=32775*",
+        "  &Vented=32776",
+        "  Reflex=32777",
+        "  -",
+        "  &Box Calculations...=32771",
+        "  &Dimensions...=32772",
+        "  &Conversion...=32773",
+        "  S&peaker Database...=32774",
+    };
+    expected.insert(expected.end(), kViewAndHelp.begin(), kViewAndHelp.end());
+    EXPECT_EQ(Outline(IDR_BACKTYPE), expected);
+}
+
+TEST(Menus, FrameMenuHasNoEnclosureMenu) {
+    std::vector<std::string> expected = {"&File", "  -", "  E&xit=57665"};
+    expected.insert(expected.end(), kViewAndHelp.begin(), kViewAndHelp.end());
+    EXPECT_EQ(Outline(IDR_MAINFRAME), expected);
+    EXPECT_EQ(FindMenu(IDD_ABOUTBOX), nullptr);
+}
+
+void ExpectPrompts(std::span<const MenuItem> items) {
+    for (const MenuItem& item : items) {
+        if ((item.flags & (MF_POPUP | MF_SEPARATOR)) == 0) {
+            EXPECT_FALSE(LoadString(item.command).empty()) << item.text;
+        }
+        ExpectPrompts(item.items);
+    }
+}
+
+TEST(Menus, EveryCommandHasAPrompt) {
+    for (int id : {IDR_MAINFRAME, IDR_BACKTYPE})
+        ExpectPrompts(FindMenu(id)->items);
+    EXPECT_EQ(LoadString(ID_ENCLOSURE_REFLEX), "Make this a Single Reflex Band-Pass enclosure.");
+    EXPECT_EQ(LoadString(ID_CONTEXT_HELP),
+              "Display help for clicked on buttons, menus and windows");
+    EXPECT_EQ(LoadString(ID_HELP), "Display help for current task or command");
+}
+
+TEST(Strings, ShellTexts) {
+    struct Case {
+        int id;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {IDR_MAINFRAME, "Dovrek Windows Application"},
+        {IDS_APP_TITLE, "Dovrek Windows Application"},
+        {IDS_IDLE_MESSAGE, "For Help, press F1"},
+        {IDS_HELP_MODE_MESSAGE, "Select an object on which to get Help"},
+        {ID_INDICATOR_CAPS, "CAP"},
+        {ID_INDICATOR_NUM, "NUM"},
+        {ID_INDICATOR_SCRL, "SCRL"},
+        {IDS_HELP_LAUNCH_FAILED, "Failed to launch help."},
+        {IDS_FILE_OPEN_TITLE, "File Open"},
+        {IDS_FILE_SAVE_AS_TITLE, "File Save As"},
+        {IDS_ALL_FILES_FILTER, "All Files (*.*)"},
+        {IDS_UNTITLED, "Untitled"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadString(c.id), c.text) << c.id;
+    // The document type has no name of its own.
+    for (int id : {0, IDR_BACKTYPE, ID_FILE_PRINT, -1})
+        EXPECT_TRUE(LoadString(id).empty()) << id;
+}
+
+TEST(KeyTable, FrameKeys) {
+    const KeyTable* table = FindKeyTable(IDR_MAINFRAME);
+    ASSERT_NE(table, nullptr);
+    using Binding = std::tuple<VirtualKey, unsigned, int>;
+    std::vector<Binding> actual;
+    for (const KeyBinding& b : table->bindings)
+        actual.emplace_back(b.key, b.modifiers, b.command);
+    const std::vector<Binding> expected = {
+        {VirtualKey::N, KM_CTRL, ID_FILE_NEW},        {VirtualKey::O, KM_CTRL, ID_FILE_OPEN},
+        {VirtualKey::S, KM_CTRL, ID_FILE_SAVE},       {VirtualKey::P, KM_CTRL, ID_FILE_PRINT},
+        {VirtualKey::Z, KM_CTRL, ID_EDIT_UNDO},       {VirtualKey::Back, KM_ALT, ID_EDIT_UNDO},
+        {VirtualKey::X, KM_CTRL, ID_EDIT_CUT},        {VirtualKey::Delete, KM_SHIFT, ID_EDIT_CUT},
+        {VirtualKey::C, KM_CTRL, ID_EDIT_COPY},       {VirtualKey::Insert, KM_CTRL, ID_EDIT_COPY},
+        {VirtualKey::V, KM_CTRL, ID_EDIT_PASTE},      {VirtualKey::Insert, KM_SHIFT, ID_EDIT_PASTE},
+        {VirtualKey::F6, KM_NONE, ID_NEXT_PANE},      {VirtualKey::F6, KM_SHIFT, ID_PREV_PANE},
+        {VirtualKey::F1, KM_SHIFT, ID_CONTEXT_HELP},  {VirtualKey::F1, KM_NONE, ID_HELP},
+        {VirtualKey::Escape, KM_NONE, ID_CANCEL_KEY},
+    };
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(FindKeyTable(IDR_BACKTYPE), nullptr);
+}
+
+}  // namespace
+}  // namespace dovrek::res
