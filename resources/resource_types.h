@@ -9,10 +9,10 @@
 namespace dovrek::res {
 
 enum class ControlKind {
-    Static,         // left-aligned text
-    Edit,           // single-line edit with a border
+    Static,  // left-aligned text
+    Edit,    // single-line edit with a border
     GroupBox,
-    RadioButton,    // automatic radio button
+    RadioButton,  // automatic radio button
     PushButton,
     DefPushButton,  // the default button
     Icon,           // an icon resource; text names it, e.g. "2"
@@ -43,7 +43,7 @@ struct ControlTemplate {
 // Dialog style flags.
 enum DialogStyle : unsigned {
     DS_NONE = 0,
-    DS_CHILD = 1u << 0,   // a form inside a frame: no caption, no border
+    DS_CHILD = 1u << 0,  // a form inside a frame: no caption, no border
     DS_POPUP = 1u << 1,
     DS_CAPTION = 1u << 2,
     DS_SYSMENU = 1u << 3,

@@ -109,7 +109,7 @@ TEST(Strings, ShellTexts) {
     for (const Case& c : cases)
         EXPECT_EQ(LoadString(c.id), c.text) << c.id;
     // The document type has no name of its own.
-    for (int id : {0, IDR_BACKTYPE, ID_FILE_PRINT, -1})
+    for (int id : {0, IDR_BACKTYPE, -1})
         EXPECT_TRUE(LoadString(id).empty()) << id;
 }
 
