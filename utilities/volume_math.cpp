@@ -1,0 +1,101 @@
+#include "utilities/volume_math.h"
+
+#include "engine/design.h"
+
+namespace dovrek {
+
+namespace {
+
+float UnitSwitchFactor(VolumeUnit newUnit) {
+    return newUnit == VolumeUnit::CubicFeet ? kCubicFeetPerCubicInch : kCubicInchesPerCubicFoot;
+}
+
+}  // namespace
+
+UtilityAnswer CurrentVolumeCalculation(std::string_view width, std::string_view height,
+                                       std::string_view length, VolumeUnit unit) {
+    struct Dimension {
+        std::string_view text;
+        std::string_view message;
+    };
+    const Dimension dimensions[] = {
+        {width, kWidthMessage}, {height, kHeightMessage}, {length, kLengthMessage}};
+    for (const Dimension& d : dimensions) {
+        if (d.text.empty()) {
+            return {};
+        }
+        if (!IsValidNumber(d.text, NumberKind::Decimal)) {
+            return {UtilityAction::Message, std::string(d.message)};
+        }
+    }
+
+    // The zero test sees the double: a value too small for a single still counts.
+    float values[3];
+    for (int i = 0; i < 3; ++i) {
+        const double value = ConvertDecimal(dimensions[i].text);
+        if (value == 0.0) {
+            return {};
+        }
+        values[i] = static_cast<float>(value);
+    }
+    const float w = values[0];
+    const float h = values[1];
+    const float l = values[2];
+
+    float volume = static_cast<float>(static_cast<double>(l) * h * w);
+    if (unit == VolumeUnit::CubicFeet) {
+        volume = static_cast<float>(static_cast<double>(volume) * kCubicFeetPerCubicInch);
+    }
+    return {UtilityAction::Result, FormatResult(volume)};
+}
+
+std::string ReexpressVolume(std::string_view text, VolumeUnit newUnit) {
+    if (text.empty()) {
+        return {};
+    }
+    const float number = static_cast<float>(ConvertLeadingDecimal(text));
+    // Two singles multiply exactly in double; narrowing again would change the figures.
+    return FormatResult(static_cast<double>(UnitSwitchFactor(newUnit)) * number);
+}
+
+bool UnitSwitch(VolumeUnit selected, VolumeUnit& shownUnit, std::string& targetVolume,
+                std::string& currentVolume) {
+    if (selected == shownUnit) {
+        return false;
+    }
+    shownUnit = selected;
+    targetVolume = ReexpressVolume(targetVolume, selected);
+    currentVolume = ReexpressVolume(currentVolume, selected);
+    return true;
+}
+
+const ConversionDirection* FindConversionDirection(ConverterGroup group, int direction) {
+    const int g = static_cast<int>(group);
+    if (g < 0 || g > 1 || direction < 0 || direction > 1) {
+        return nullptr;
+    }
+    return &kConversionDirections[static_cast<std::size_t>(g)][static_cast<std::size_t>(direction)];
+}
+
+std::string_view SourceMessage(ConverterGroup group) {
+    return group == ConverterGroup::FeetInches ? kFeetInchesSourceMessage
+                                               : kLitersFeetSourceMessage;
+}
+
+UtilityAnswer ConvertGroup(ConverterGroup group, int direction, std::string_view source) {
+    const ConversionDirection* row = FindConversionDirection(group, direction);
+    if (row == nullptr || source.empty()) {
+        return {};
+    }
+    if (!IsValidNumber(source, NumberKind::Decimal)) {
+        return {UtilityAction::Message, std::string(SourceMessage(group))};
+    }
+    const double value = ConvertDecimal(source);
+    if (value == 0.0) {
+        return {};
+    }
+    const float narrowed = static_cast<float>(value);
+    return {UtilityAction::Result, FormatResult(static_cast<double>(row->factor) * narrowed)};
+}
+
+}  // namespace dovrek
