@@ -20,7 +20,7 @@ bool ParsedArgs::Has(std::string_view name) const {
     return m_flags.contains(name) || m_values.contains(name);
 }
 
-ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const OptionSpec> specs) {
+ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const OptionDef> defs) {
     ParsedArgs parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -39,16 +39,16 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const Opt
             inlineValue = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == specs.end()) {
+        const auto def = std::find_if(defs.begin(), defs.end(),
+                                      [&](const OptionDef& s) { return s.name == name; });
+        if (def == defs.end()) {
             throw UsageError("unknown option " + Quoted(std::string("--").append(name)));
         }
         const std::string option = "--" + std::string(name);
         if (parsed.Has(name)) {
             throw UsageError("option " + option + " given more than once");
         }
-        if (!spec->takesValue) {
+        if (!def->takesValue) {
             if (inlineValue) {
                 throw UsageError("option " + option + " takes no value");
             }

@@ -17,7 +17,7 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionDef {
     std::string_view name;  // without the leading "--"
     bool takesValue;
 };
@@ -31,7 +31,7 @@ public:
     const std::vector<std::string>& Positionals() const { return m_positionals; }
 
 private:
-    friend ParsedArgs ParseArgs(std::span<const std::string_view>, std::span<const OptionSpec>);
+    friend ParsedArgs ParseArgs(std::span<const std::string_view>, std::span<const OptionDef>);
     std::map<std::string, std::string, std::less<>> m_values;
     std::set<std::string, std::less<>> m_flags;
     std::vector<std::string> m_positionals;
@@ -40,7 +40,7 @@ private:
 // An option's value is always the next argument, even when it starts with a dash, so that
 // "--vas -1" reaches the number rule as the user typed it. Anything not starting with "--",
 // and everything after a lone "--", is positional.
-ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const OptionSpec> specs);
+ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const OptionDef> defs);
 
 // Quotes a user's text for a usage message, shortened so that the message stays one line.
 std::string Quoted(std::string_view text);

@@ -43,7 +43,7 @@ constexpr DesignOption kDesignOptions[] = {
     {"box-volume", &DesignForm::m_strBoxVolume},
 };
 
-constexpr OptionSpec kDesignSpecs[] = {
+constexpr OptionDef kDesignOptionDefs[] = {
     {"vas", true},           {"fs", true},       {"qes", true},   {"qts", true}, {"qtc", true},
     {"vent-diameter", true}, {"vents", true},    {"s", true},     {"f3l", true}, {"speakers", true},
     {"box-volume", true},    {"coupling", true}, {"json", false},
@@ -117,7 +117,7 @@ std::string_view ConvertUnitLabel(const ParsedArgs& parsed, std::string_view opt
 }  // namespace
 
 int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args) {
-    const ParsedArgs parsed = ParseArgs(args, kDesignSpecs);
+    const ParsedArgs parsed = ParseArgs(args, kDesignOptionDefs);
     RejectUnexpected(parsed, 0);
 
     DesignRequest request;
@@ -165,8 +165,8 @@ int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args)
 
 int RunBatchCommand(std::span<const std::string_view> args) {
     // --echo only parses and re-emits each line: the baseline of the batch benchmark.
-    constexpr OptionSpec kSpecs[] = {{"echo", false}};
-    const ParsedArgs parsed = ParseArgs(args, kSpecs);
+    constexpr OptionDef kOptionDefs[] = {{"echo", false}};
+    const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     RejectUnexpected(parsed, 0);
     const int status = RunBatch(parsed.Has("echo") ? BatchMode::Echo : BatchMode::Calculate,
                                 STDIN_FILENO, STDOUT_FILENO);
@@ -178,9 +178,9 @@ int RunBatchCommand(std::span<const std::string_view> args) {
 }
 
 int RunDimensionsCommand(std::span<const std::string_view> args) {
-    constexpr OptionSpec kSpecs[] = {
+    constexpr OptionDef kOptionDefs[] = {
         {"width", true}, {"height", true}, {"length", true}, {"unit", true}, {"json", false}};
-    const ParsedArgs parsed = ParseArgs(args, kSpecs);
+    const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     RejectUnexpected(parsed, 0);
 
     VolumeUnit unit = VolumeUnit::CubicFeet;
@@ -198,8 +198,8 @@ int RunDimensionsCommand(std::span<const std::string_view> args) {
 }
 
 int RunConvertCommand(std::span<const std::string_view> args) {
-    constexpr OptionSpec kSpecs[] = {{"from", true}, {"to", true}, {"json", false}};
-    const ParsedArgs parsed = ParseArgs(args, kSpecs);
+    constexpr OptionDef kOptionDefs[] = {{"from", true}, {"to", true}, {"json", false}};
+    const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     if (parsed.Positionals().empty()) {
         throw UsageError("convert needs a value");
     }
