@@ -1,0 +1,15 @@
+// "dovrek-calc batch": one design per JSON line on standard input, one JSON object per line
+// on standard output, in order, in constant memory.
+#pragma once
+
+namespace dovrek::cli {
+
+enum class BatchMode {
+    Calculate,
+    Echo,  // parse and re-emit each line only: the benchmark's baseline
+};
+
+// The exit status: 0 when all input was read, 4 when reading or writing failed.
+int RunBatch(BatchMode mode, int inFd, int outFd);
+
+}  // namespace dovrek::cli

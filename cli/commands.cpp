@@ -1,0 +1,223 @@
+#include "cli/commands.h"
+
+#include <unistd.h>
+#include <cstdio>
+#include <string>
+
+#include "cli/args.h"
+#include "cli/batch.h"
+#include "cli/design_job.h"
+#include "cli/json_out.h"
+#include "utilities/volume_math.h"
+
+namespace dovrek::cli {
+
+namespace {
+
+void Print(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void RejectUnexpected(const ParsedArgs& parsed, std::size_t allowed) {
+    if (parsed.Positionals().size() > allowed) {
+        throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[allowed]));
+    }
+}
+
+struct DesignOption {
+    std::string_view option;
+    std::string DesignForm::*text;
+};
+
+constexpr DesignOption kDesignOptions[] = {
+    {"vas", &DesignForm::m_strVas},
+    {"fs", &DesignForm::m_strFs},
+    {"qes", &DesignForm::m_strQes},
+    {"qts", &DesignForm::m_strQts},
+    {"qtc", &DesignForm::m_strQtc},
+    {"vent-diameter", &DesignForm::m_strVentDiameter},
+    {"vents", &DesignForm::m_strVentCount},
+    {"s", &DesignForm::m_strSValue},
+    {"f3l", &DesignForm::m_strF3L},
+    {"speakers", &DesignForm::m_strSpeakerCount},
+    {"box-volume", &DesignForm::m_strBoxVolume},
+};
+
+constexpr OptionDef kDesignOptionDefs[] = {
+    {"vas", true},           {"fs", true},       {"qes", true},   {"qts", true}, {"qtc", true},
+    {"vent-diameter", true}, {"vents", true},    {"s", true},     {"f3l", true}, {"speakers", true},
+    {"box-volume", true},    {"coupling", true}, {"json", false},
+};
+
+struct UtilityOutcome {
+    std::string_view status;
+    int exitStatus;
+};
+
+UtilityOutcome OutcomeOf(UtilityAction action) {
+    switch (action) {
+        case UtilityAction::Result:
+            return {"completed", kCompleted};
+        case UtilityAction::Message:
+            return {"rejected", kRejected};
+        case UtilityAction::Silent:
+            break;
+    }
+    return {"incomplete", kIncomplete};
+}
+
+// A silent stop of a utility is reported as incomplete, its message as a rejection.
+int FinishUtility(const UtilityAnswer& answer, bool json) {
+    const UtilityOutcome outcome = OutcomeOf(answer.action);
+    const bool message = answer.action == UtilityAction::Message;
+    const bool result = answer.action == UtilityAction::Result;
+    if (json) {
+        std::string out = "{\"status\":\"";
+        out.append(outcome.status).append("\",\"message\":");
+        AppendJsonStringOrNull(out, message ? &answer.text : nullptr);
+        out += ",\"result\":";
+        AppendJsonStringOrNull(out, result ? &answer.text : nullptr);
+        out += "}\n";
+        Print(stdout, out);
+    } else if (result) {
+        Print(stdout, answer.text + "\n");
+    } else if (message) {
+        Print(stderr, answer.text + "\n");
+    } else {
+        Print(stderr, std::string(kIncompleteLine) + "\n");
+    }
+    return outcome.exitStatus;
+}
+
+struct UnitName {
+    std::string_view name;   // on the command line
+    std::string_view label;  // the converter's unit label
+};
+
+constexpr UnitName kConvertUnits[] = {
+    {"cu.ft", "cu. ft."},
+    {"cu.in", "cu. in."},
+    {"liters", "liters"},
+};
+
+std::string_view ConvertUnitLabel(const ParsedArgs& parsed, std::string_view option) {
+    const std::optional<std::string> name = parsed.Value(option);
+    if (!name) {
+        throw UsageError("convert needs --" + std::string(option));
+    }
+    for (const UnitName& u : kConvertUnits) {
+        if (u.name == *name) {
+            return u.label;
+        }
+    }
+    throw UsageError("unknown unit " + Quoted(*name) + " for --" + std::string(option) +
+                     " (cu.ft, cu.in or liters)");
+}
+
+}  // namespace
+
+int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args) {
+    const ParsedArgs parsed = ParseArgs(args, kDesignOptionDefs);
+    RejectUnexpected(parsed, 0);
+
+    DesignRequest request;
+    request.form.m_nEnclosureType = type;
+    for (const DesignOption& o : kDesignOptions) {
+        request.form.*o.text = parsed.ValueOrEmpty(o.option);
+    }
+    request.form.m_bBoxVolumeEdited = parsed.Has("box-volume");
+    if (const std::optional<std::string> name = parsed.Value("coupling")) {
+        request.coupling = CouplingNamed(*name);
+        if (!request.coupling) {
+            throw UsageError("unknown coupling " + Quoted(*name) + " (" +
+                             std::string(kCouplingChoices) + ")");
+        }
+    }
+
+    DesignRun run;
+    try {
+        run = RunDesign(std::move(request));
+    } catch (const CouplingRefused& e) {
+        throw UsageError(e.what());
+    }
+
+    if (parsed.Has("json")) {
+        std::string out;
+        AppendDesignJson(out, run);
+        Print(stdout, out + "\n");
+    } else if (run.outcome.status == CalcStatus::Completed) {
+        Print(stdout, CompletedText(run));
+    } else if (run.outcome.status == CalcStatus::Rejected) {
+        Print(stderr, run.outcome.message + "\n");
+    } else {
+        Print(stderr, std::string(kIncompleteLine) + "\n");
+    }
+    switch (run.outcome.status) {
+        case CalcStatus::Completed:
+            return kCompleted;
+        case CalcStatus::Rejected:
+            return kRejected;
+        case CalcStatus::Incomplete:
+            break;
+    }
+    return kIncomplete;
+}
+
+int RunBatchCommand(std::span<const std::string_view> args) {
+    // --echo only parses and re-emits each line: the baseline of the batch benchmark.
+    constexpr OptionDef kOptionDefs[] = {{"echo", false}};
+    const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
+    RejectUnexpected(parsed, 0);
+    const int status = RunBatch(parsed.Has("echo") ? BatchMode::Echo : BatchMode::Calculate,
+                                STDIN_FILENO, STDOUT_FILENO);
+    if (status != 0) {
+        Print(stderr, "dovrek-calc: reading or writing the batch failed\n");
+        return kIoError;
+    }
+    return kCompleted;
+}
+
+int RunDimensionsCommand(std::span<const std::string_view> args) {
+    constexpr OptionDef kOptionDefs[] = {
+        {"width", true}, {"height", true}, {"length", true}, {"unit", true}, {"json", false}};
+    const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
+    RejectUnexpected(parsed, 0);
+
+    VolumeUnit unit = VolumeUnit::CubicFeet;
+    if (const std::optional<std::string> name = parsed.Value("unit")) {
+        if (*name == "cu.in") {
+            unit = VolumeUnit::CubicInches;
+        } else if (*name != "cu.ft") {
+            throw UsageError("unknown unit " + Quoted(*name) + " for --unit (cu.ft or cu.in)");
+        }
+    }
+    const UtilityAnswer answer =
+        CurrentVolumeCalculation(parsed.ValueOrEmpty("width"), parsed.ValueOrEmpty("height"),
+                                 parsed.ValueOrEmpty("length"), unit);
+    return FinishUtility(answer, parsed.Has("json"));
+}
+
+int RunConvertCommand(std::span<const std::string_view> args) {
+    constexpr OptionDef kOptionDefs[] = {{"from", true}, {"to", true}, {"json", false}};
+    const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
+    if (parsed.Positionals().empty()) {
+        throw UsageError("convert needs a value");
+    }
+    RejectUnexpected(parsed, 1);
+    const std::string_view from = ConvertUnitLabel(parsed, "from");
+    const std::string_view to = ConvertUnitLabel(parsed, "to");
+
+    for (int g = 0; g < 2; ++g) {
+        const auto group = static_cast<ConverterGroup>(g);
+        for (int direction = 0; direction < 2; ++direction) {
+            const ConversionDirection* row = FindConversionDirection(group, direction);
+            if (row->sourceUnit == from && row->resultUnit == to) {
+                return FinishUtility(ConvertGroup(group, direction, parsed.Positionals()[0]),
+                                     parsed.Has("json"));
+            }
+        }
+    }
+    throw UsageError("no conversion from " + *parsed.Value("from") + " to " + *parsed.Value("to"));
+}
+
+}  // namespace dovrek::cli

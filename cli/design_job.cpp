@@ -1,0 +1,275 @@
+#include "cli/design_job.h"
+
+#include <span>
+#include <utility>
+
+#include "cli/json_out.h"
+
+namespace dovrek::cli {
+
+const std::array<FieldKey, 17> kFieldKeys{{
+    {"vas", &DesignForm::m_strVas},
+    {"fs", &DesignForm::m_strFs},
+    {"qes", &DesignForm::m_strQes},
+    {"qts", &DesignForm::m_strQts},
+    {"qtc", &DesignForm::m_strQtc},
+    {"vent_diameter", &DesignForm::m_strVentDiameter},
+    {"vent_count", &DesignForm::m_strVentCount},
+    {"s_value", &DesignForm::m_strSValue},
+    {"f3l", &DesignForm::m_strF3L},
+    {"speaker_count", &DesignForm::m_strSpeakerCount},
+    {"box_volume", &DesignForm::m_strBoxVolume},
+    {"f3", &DesignForm::m_strF3},
+    {"box_frequency", &DesignForm::m_strBoxFrequency},
+    {"ripple", &DesignForm::m_strRipple},
+    {"vent_length", &DesignForm::m_strVentLength},
+    {"front_box_volume", &DesignForm::m_strFrontBoxVolume},
+    {"gain", &DesignForm::m_strGain},
+}};
+
+namespace {
+
+struct CouplingEntry {
+    std::string_view name;
+    DriverCoupling coupling;
+    std::string_view caption;  // the button's caption
+};
+
+constexpr CouplingEntry kCouplings[] = {
+    {"none", DriverCoupling::None, ""},
+    {"acoustic-coupled", DriverCoupling::AcousticCoupled, "Acoustic Coupled"},
+    {"isobaric", DriverCoupling::Isobaric, "Isobaric"},
+    {"acoustic-isobaric", DriverCoupling::AcousticIsobaric, "Acoustic/Isobaric"},
+};
+
+const CouplingEntry& EntryFor(DriverCoupling coupling) {
+    for (const CouplingEntry& e : kCouplings) {
+        if (e.coupling == coupling) {
+            return e;
+        }
+    }
+    return kCouplings[0];
+}
+
+bool ButtonEnabled(const CouplingButtons& buttons, DriverCoupling coupling) {
+    switch (coupling) {
+        case DriverCoupling::AcousticCoupled:
+            return buttons.acousticCoupled;
+        case DriverCoupling::Isobaric:
+            return buttons.isobaric;
+        case DriverCoupling::AcousticIsobaric:
+            return buttons.acousticIsobaric;
+        case DriverCoupling::None:
+            break;
+    }
+    return false;
+}
+
+std::string CountPhrase(const std::string& countText) {
+    if (countText.empty()) {
+        return "while the speaker count is empty";
+    }
+    return "for a speaker count of " + countText;
+}
+
+// Where the rule has checked a button, a radio group cannot go back to none; a disabled
+// button cannot be chosen at all.
+void ChooseCoupling(DesignForm& form, const CouplingButtons& buttons, DriverCoupling requested,
+                    const std::string& countText) {
+    const CouplingEntry& entry = EntryFor(requested);
+    const std::string refused = "coupling " + std::string(entry.name) + " refused: ";
+    if (requested == DriverCoupling::None) {
+        if (form.m_nCoupling != DriverCoupling::None) {
+            throw CouplingRefused(refused + "a coupling button is always checked " +
+                                  CountPhrase(countText));
+        }
+        return;
+    }
+    if (!ButtonEnabled(buttons, requested)) {
+        throw CouplingRefused(refused + "the \"" + std::string(entry.caption) +
+                              "\" button is disabled " + CountPhrase(countText));
+    }
+    form.m_nCoupling = requested;
+}
+
+struct ResultRow {
+    std::string_view label;  // the form's label
+    std::string DesignForm::*text;
+    std::string_view unit;
+};
+
+constexpr ResultRow kBoxVolume{"Box Volume: ", &DesignForm::m_strBoxVolume, "cu. ft."};
+constexpr ResultRow kF3{"F3 Point:", &DesignForm::m_strF3, "Hz"};
+constexpr ResultRow kBoxFrequency{"Box Frequency:", &DesignForm::m_strBoxFrequency, "Hz"};
+constexpr ResultRow kRipple{"Ripple:", &DesignForm::m_strRipple, "dB"};
+constexpr ResultRow kVentLength{"Vent Length:", &DesignForm::m_strVentLength, "in."};
+constexpr ResultRow kFrontBoxVolume{"Front Box Vol.:", &DesignForm::m_strFrontBoxVolume, "cu. ft."};
+constexpr ResultRow kGain{"Gain:", &DesignForm::m_strGain, "dB"};
+
+// The rows each type writes, in the form's order.
+constexpr ResultRow kSealedRows[] = {kBoxVolume, kF3};
+constexpr ResultRow kVentedRows[] = {kBoxVolume, kF3, kBoxFrequency, kRipple, kVentLength};
+constexpr ResultRow kBandPassRows[] = {kBoxVolume,      kF3,  kBoxFrequency, kVentLength,
+                                       kFrontBoxVolume, kGain};
+
+std::span<const ResultRow> RowsFor(EnclosureType type) {
+    switch (type) {
+        case EnclosureType::Sealed:
+            return kSealedRows;
+        case EnclosureType::Vented:
+            return kVentedRows;
+        case EnclosureType::BandPass:
+            break;
+    }
+    return kBandPassRows;
+}
+
+struct VerdictEntry {
+    SuitabilityVerdict verdict;
+    std::string_view name;
+    std::string_view text;  // the suitability dialog's label
+};
+
+constexpr VerdictEntry kVerdicts[] = {
+    {SuitabilityVerdict::SealedCabinet, "sealed", "- Most suitable for sealed cabinet"},
+    {SuitabilityVerdict::VentedCabinet, "vented", "- Most suitable for vented cabinet"},
+    {SuitabilityVerdict::Flexible, "flexible", "- Flexible cabinet options"},
+};
+
+const VerdictEntry& VerdictOf(const DesignRun& run) {
+    const SuitabilityVerdict verdict = SuitabilityVerdictFor(run.suitability.m_fEBP);
+    for (const VerdictEntry& e : kVerdicts) {
+        if (e.verdict == verdict) {
+            return e;
+        }
+    }
+    return kVerdicts[2];
+}
+
+std::string_view StatusName(CalcStatus status) {
+    switch (status) {
+        case CalcStatus::Completed:
+            return "completed";
+        case CalcStatus::Incomplete:
+            return "incomplete";
+        case CalcStatus::Rejected:
+            break;
+    }
+    return "rejected";
+}
+
+}  // namespace
+
+std::optional<EnclosureType> EnclosureTypeNamed(std::string_view name) {
+    if (name == "sealed") {
+        return EnclosureType::Sealed;
+    }
+    if (name == "vented") {
+        return EnclosureType::Vented;
+    }
+    if (name == "bandpass") {
+        return EnclosureType::BandPass;
+    }
+    return std::nullopt;
+}
+
+std::optional<DriverCoupling> CouplingNamed(std::string_view name) {
+    for (const CouplingEntry& e : kCouplings) {
+        if (e.name == name) {
+            return e.coupling;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view CouplingName(DriverCoupling coupling) {
+    return EntryFor(coupling).name;
+}
+
+const std::string_view kCouplingChoices =
+    "\"none\", \"acoustic-coupled\", \"isobaric\" or \"acoustic-isobaric\"";
+
+DesignRun RunDesign(DesignRequest request) {
+    DesignRun run;
+    run.form = std::move(request.form);
+    // A fresh form: no button checked, all three disabled until a count is typed.
+    run.form.m_nCoupling = DriverCoupling::None;
+    CouplingButtons buttons;
+    const std::string countText = run.form.m_strSpeakerCount;
+
+    const SpeakerCountAnswer answer = ApplySpeakerCount(run.form);
+    if (answer.action == SpeakerCountAction::Rejected) {
+        // The form shows this message as the count is typed; nothing is calculated with it.
+        run.outcome.status = CalcStatus::Rejected;
+        run.outcome.message = answer.message;
+        return run;
+    }
+    if (answer.action == SpeakerCountAction::Applied) {
+        buttons = answer.buttons;
+    }
+    if (request.coupling) {
+        ChooseCoupling(run.form, buttons, *request.coupling, countText);
+    }
+
+    run.outcome = CalculateDesign(run.form, run.suitability);
+    run.ebpStored = run.outcome.status == CalcStatus::Completed &&
+                    run.form.m_nEnclosureType != EnclosureType::BandPass;
+    return run;
+}
+
+std::string CompletedText(const DesignRun& run) {
+    std::string out;
+    for (const ResultRow& row : RowsFor(run.form.m_nEnclosureType)) {
+        std::string_view label = row.label;
+        while (label.ends_with(' ')) {
+            label.remove_suffix(1);
+        }
+        out.append(label).append(" ").append(run.form.*row.text);
+        out.append(" ").append(row.unit).append("\n");
+    }
+    for (const CalcNotice& notice : run.outcome.notices) {
+        out.append(notice.text).append("\n");
+    }
+    if (run.ebpStored) {
+        out.append("EBP: ").append(run.suitability.m_strEBP).append("\n");
+        out.append(VerdictOf(run).text).append("\n");
+    }
+    return out;
+}
+
+void AppendDesignJson(std::string& out, const DesignRun& run) {
+    const bool rejected = run.outcome.status == CalcStatus::Rejected;
+    out += "{\"status\":\"";
+    out += StatusName(run.outcome.status);
+    out += "\",\"message\":";
+    AppendJsonStringOrNull(out, rejected ? &run.outcome.message : nullptr);
+    out += ",\"notices\":[";
+    for (std::size_t i = 0; i < run.outcome.notices.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendJsonString(out, run.outcome.notices[i].text);
+    }
+    out += "],\"ebp\":";
+    AppendJsonStringOrNull(out, run.ebpStored ? &run.suitability.m_strEBP : nullptr);
+    out += ",\"verdict\":";
+    if (run.ebpStored) {
+        AppendJsonString(out, VerdictOf(run).name);
+    } else {
+        out += "null";
+    }
+    out += ",\"coupling\":";
+    AppendJsonString(out, CouplingName(run.form.m_nCoupling));
+    out += ",\"fields\":{";
+    for (const FieldKey& f : kFieldKeys) {
+        if (&f != &kFieldKeys.front()) {
+            out += ',';
+        }
+        AppendJsonString(out, f.key);
+        out += ':';
+        AppendJsonString(out, run.form.*f.text);
+    }
+    out += "}}";
+}
+
+}  // namespace dovrek::cli

@@ -1,0 +1,74 @@
+// dovrek-calc: the design engine and the volume utilities from the command line.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/design_job.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: dovrek-calc sealed|vented|bandpass [--vas V] [--fs F] [--qes Q] [--qts Q]\n"
+    "                   [--qtc Q] [--vent-diameter D] [--vents N] [--s S] [--f3l F]\n"
+    "                   [--speakers N] [--box-volume V]\n"
+    "                   [--coupling none|acoustic-coupled|isobaric|acoustic-isobaric] [--json]\n"
+    "       dovrek-calc batch < designs.jsonl\n"
+    "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
+    "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
+    "Exit status: 0 completed, 1 rejected, 2 usage error, 3 incomplete, 4 input/output error.\n"
+    "See dovrek-calc(1).\n";
+
+int Run(const std::vector<std::string_view>& args) {
+    using namespace dovrek::cli;
+    if (args.empty()) {
+        throw UsageError(
+            "missing command (sealed, vented, bandpass, batch, dimensions or convert)");
+    }
+    const std::string_view command = args.front();
+    const std::span<const std::string_view> rest(args.begin() + 1, args.end());
+    for (const std::string_view arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            return kCompleted;
+        }
+        if (arg == "--") {
+            break;
+        }
+    }
+    if (command == "--version") {
+        std::printf("dovrek-calc %s\n", DOVREK_VERSION);
+        return kCompleted;
+    }
+    if (const std::optional<dovrek::EnclosureType> type = EnclosureTypeNamed(command)) {
+        return RunDesignCommand(*type, rest);
+    }
+    if (command == "batch") {
+        return RunBatchCommand(rest);
+    }
+    if (command == "dimensions") {
+        return RunDimensionsCommand(rest);
+    }
+    if (command == "convert") {
+        return RunConvertCommand(rest);
+    }
+    throw UsageError("unknown command " + Quoted(command));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    try {
+        return Run(args);
+    } catch (const dovrek::cli::UsageError& e) {
+        std::fprintf(stderr, "dovrek-calc: %s\n", e.what());
+        return dovrek::cli::kUsage;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "dovrek-calc: %s\n", e.what());
+        return dovrek::cli::kIoError;
+    }
+}

@@ -1,0 +1,647 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Args = std::vector<std::string>;
+
+ProcessResult Calc(const Args& args, const std::string& input = {}) {
+    return RunProcess(DOVREK_CALC, args, input);
+}
+
+Args Concat(Args a, const Args& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The driver of the worked examples: Vas 2.0, Fs 30, Qes 0.40, Qts 0.35, one speaker.
+const Args kDriverWithoutCount = {"--vas", "2.0", "--fs", "30", "--qes", "0.40", "--qts", "0.35"};
+const Args kDriver = Concat(kDriverWithoutCount, {"--speakers", "1"});
+const Args kVentedWithoutCount =
+    Concat(Args{"vented"}, Concat(kDriverWithoutCount, {"--vent-diameter", "3", "--vents", "1"}));
+const Args kVentedExample = Concat(kVentedWithoutCount, {"--speakers", "1"});
+const Args kBandPassDriver =
+    Concat(Concat(Args{"bandpass"}, kDriverWithoutCount), {"--vent-diameter", "3", "--f3l", "40"});
+
+struct CliCase {
+    const char* name;
+    Args args;
+    int exitStatus;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const CliCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliTextTest : public testing::TestWithParam<CliCase> {};
+
+TEST_P(CliTextTest, PrintsAndExitsAsExpected) {
+    const CliCase& c = GetParam();
+    const ProcessResult r = Calc(c.args);
+    EXPECT_EQ(r.exitStatus, c.exitStatus);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+}
+
+std::string CaseName(const testing::TestParamInfo<CliCase>& info) {
+    return info.param.name;
+}
+
+const char* const kVentedExampleOut =
+    "Box Volume: 1.62 cu. ft.\n"
+    "F3 Point: 33.92 Hz\n"
+    "Box Frequency: 32.02 Hz\n"
+    "Ripple: -0.59 dB\n"
+    "Vent Length: 9.27 in.\n"
+    "EBP: 75.00\n"
+    "- Flexible cabinet options\n";
+
+const char* const kBandPassFirstRowOut =
+    "Box Volume: 0.57 cu. ft.\n"
+    "F3 Point: 101.77 Hz\n"
+    "Box Frequency: 63.80 Hz\n"
+    "Vent Length: 7.55 in.\n"
+    "Front Box Vol.: 0.48 cu. ft.\n"
+    "Gain: 0.72 dB\n";
+
+const char* const kIncomplete = "Incomplete: a needed value is empty or zero.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, CliTextTest,
+    testing::Values(
+        CliCase{"VentedWorkedExample", kVentedExample, 0, kVentedExampleOut, ""},
+        CliCase{"VentedOptionsInAnyOrderWithEquals",
+                {"vented", "--vents=1", "--vent-diameter=3", "--speakers", "1", "--qts", "0.35",
+                 "--qes", "0.40", "--fs", "30", "--vas=2.0"},
+                0,
+                kVentedExampleOut,
+                ""},
+        CliCase{"SealedWorkedExample", Concat(Concat({"sealed"}, kDriver), {"--qtc", "0.707"}), 0,
+                "Box Volume: 0.65 cu. ft.\nF3 Point: 60.61 Hz\nEBP: 75.00\n"
+                "- Flexible cabinet options\n",
+                ""},
+        CliCase{"SealedTwoSpeakersTakeTheRulesCoupling",
+                {"sealed", "--vas", "1.5", "--fs", "25", "--qes", "0.5", "--qts", "0.45", "--qtc",
+                 "0.8", "--speakers", "2"},
+                0,
+                "Box Volume: 1.39 cu. ft.\nF3 Point: 39.87 Hz\nEBP: 50.00\n"
+                "- Most suitable for sealed cabinet\n",
+                ""},
+        CliCase{"VentedTypedVolumeKeepsItsTextAndWarns",
+                Concat(kVentedExample, {"--box-volume", "0.3"}), 0,
+                "Box Volume: 0.3 cu. ft.\nF3 Point: 69.13 Hz\nBox Frequency: 54.02 Hz\n"
+                "Ripple: 3.95 dB\nVent Length: 19.57 in.\nThis volume may sound too boomy!\n"
+                "EBP: 75.00\n- Flexible cabinet options\n",
+                ""},
+        CliCase{"VentedBothNoticesInOrder",
+                Concat(Concat({"vented"}, kDriver),
+                       {"--vents", "1", "--vent-diameter", "0.5", "--box-volume", "0.3"}),
+                0,
+                "Box Volume: 0.3 cu. ft.\nF3 Point: 69.13 Hz\nBox Frequency: 54.02 Hz\n"
+                "Ripple: 3.95 dB\nVent Length: 0.24 in.\nSelect a larger Vent Diameter!\n"
+                "This volume may sound too boomy!\nEBP: 75.00\n- Flexible cabinet options\n",
+                ""},
+        CliCase{
+            "VentedIsobaricPair",
+            {"vented", "--vas", "1.0", "--fs", "30", "--qes", "0.40", "--qts", "0.35", "--speakers",
+             "2", "--coupling", "isobaric", "--vent-diameter", "3", "--vents", "1"},
+            0,
+            "Box Volume: 0.41 cu. ft.\nF3 Point: 33.92 Hz\nBox Frequency: 32.02 Hz\n"
+            "Ripple: -0.59 dB\nVent Length: 43.66 in.\nEBP: 75.00\n"
+            "- Flexible cabinet options\n",
+            ""},
+        CliCase{"BandPassNoEbp", Concat(kBandPassDriver, {"--s", "0.7", "--speakers", "1"}), 0,
+                kBandPassFirstRowOut, ""},
+        CliCase{"BandPassEightAcousticIsobaric",
+                {"bandpass", "--vas", "1.0", "--fs", "30", "--qes", "0.40", "--qts", "0.35",
+                 "--vent-diameter", "3", "--f3l", "40", "--s", "0.7", "--speakers", "8",
+                 "--coupling", "acoustic-isobaric"},
+                0,
+                kBandPassFirstRowOut,
+                ""},
+        CliCase{"NoneWhereNoButtonIsChecked",
+                Concat(Concat({"sealed"}, kDriver), {"--qtc", "0.707", "--coupling", "none"}), 0,
+                "Box Volume: 0.65 cu. ft.\nF3 Point: 60.61 Hz\nEBP: 75.00\n"
+                "- Flexible cabinet options\n",
+                ""},
+        CliCase{"RejectedTwoLineMessage",
+                Concat(Concat({"vented"}, kDriver), {"--vent-diameter", "abc", "--vents", "1"}), 1,
+                "", "Vent Diameter Value is\nnot a valid number!\n"},
+        CliCase{"RejectedSValue", Concat(kBandPassDriver, {"--s", "0.45", "--speakers", "1"}), 1,
+                "", "Invalid S Value\nS Value must be one of 0.4, 0.5, 0.6 or 0.7!\n"},
+        CliCase{"RejectedByTheDriverCountRule",
+                Concat(kVentedWithoutCount, {"--speakers", "2.0", "--coupling", "isobaric"}), 1, "",
+                "Number of Speakers is not a valid number!\n"},
+        CliCase{"RejectedNonAsciiBytes",
+                {"sealed", "--vas", "2\xc3\xa9\xff", "--fs", "30"},
+                1,
+                "",
+                "Vas Value is not a valid number!\n"},
+        CliCase{"IncompleteMissingOption", Concat({"sealed"}, kDriver), 3, "", kIncomplete},
+        CliCase{"IncompleteEmptyText",
+                {"sealed", "--vas", "", "--fs", "30", "--qes", "0.40", "--qts", "0.35", "--qtc",
+                 "0.707", "--speakers", "1"},
+                3,
+                "",
+                kIncomplete},
+        CliCase{"LongTextIsReadInFull",
+                Concat(Concat({"sealed"}, kDriver), {"--qtc", "0.707" + std::string(100000, '0')}),
+                0,
+                "Box Volume: 0.65 cu. ft.\nF3 Point: 60.61 Hz\nEBP: 75.00\n"
+                "- Flexible cabinet options\n",
+                ""},
+        CliCase{"NumberBeyondSinglePrecisionIsRefused",
+                Concat(Concat({"sealed"}, kDriver), {"--qtc", std::string(40, '9')}), 1, "",
+                "Qtc Value is not a valid number!\n"}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    RefusedCouplings, CliTextTest,
+    testing::Values(
+        CliCase{"IsobaricForFour",
+                Concat(kVentedWithoutCount, {"--speakers", "4", "--coupling", "isobaric"}), 2, "",
+                "dovrek-calc: coupling isobaric refused: the \"Isobaric\" button is disabled for "
+                "a speaker count of 4\n"},
+        CliCase{"AcousticIsobaricForTwo",
+                Concat(kVentedWithoutCount, {"--speakers", "2", "--coupling", "acoustic-isobaric"}),
+                2, "",
+                "dovrek-calc: coupling acoustic-isobaric refused: the \"Acoustic/Isobaric\" "
+                "button is disabled for a speaker count of 2\n"},
+        CliCase{"AnyButtonForOne", Concat(kVentedExample, {"--coupling", "acoustic-coupled"}), 2,
+                "",
+                "dovrek-calc: coupling acoustic-coupled refused: the \"Acoustic Coupled\" button "
+                "is disabled for a speaker count of 1\n"},
+        CliCase{"AnyButtonWithoutCount",
+                {"sealed", "--coupling", "isobaric"},
+                2,
+                "",
+                "dovrek-calc: coupling isobaric refused: the \"Isobaric\" button is disabled "
+                "while the speaker count is empty\n"},
+        CliCase{"NoneOnceAButtonIsChecked",
+                Concat(kVentedWithoutCount, {"--speakers", "3", "--coupling", "none"}), 2, "",
+                "dovrek-calc: coupling none refused: a coupling button is always checked for a "
+                "speaker count of 3\n"}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    UsageErrors, CliTextTest,
+    testing::Values(
+        CliCase{"NoCommand",
+                {},
+                2,
+                "",
+                "dovrek-calc: missing command (sealed, vented, bandpass, batch, dimensions or "
+                "convert)\n"},
+        CliCase{"UnknownCommand", {"reflex"}, 2, "", "dovrek-calc: unknown command 'reflex'\n"},
+        CliCase{"UnknownOption",
+                {"sealed", "--vass", "2"},
+                2,
+                "",
+                "dovrek-calc: unknown option '--vass'\n"},
+        CliCase{"MissingValue",
+                {"sealed", "--qtc"},
+                2,
+                "",
+                "dovrek-calc: option --qtc needs a value\n"},
+        CliCase{"ValueStartingWithDashIsAValue",
+                {"sealed", "--vas", "-1", "--fs", "30"},
+                1,
+                "",
+                "Vas Value is not a valid number!\n"},
+        CliCase{"RepeatedOption",
+                {"sealed", "--vas", "2", "--vas", "3"},
+                2,
+                "",
+                "dovrek-calc: option --vas given more than once\n"},
+        CliCase{
+            "StrayArgument", {"sealed", "2.0"}, 2, "", "dovrek-calc: unexpected argument '2.0'\n"},
+        CliCase{"FlagWithValue",
+                {"sealed", "--json=yes"},
+                2,
+                "",
+                "dovrek-calc: option --json takes no value\n"},
+        CliCase{"UnknownCoupling",
+                {"sealed", "--coupling", "bridged"},
+                2,
+                "",
+                "dovrek-calc: unknown coupling 'bridged' (\"none\", \"acoustic-coupled\", "
+                "\"isobaric\" or \"acoustic-isobaric\")\n"},
+        CliCase{"LongUnknownOptionStaysOneLine",
+                {"sealed", "--" + std::string(5000, 'x') + "\n\xff"},
+                2,
+                "",
+                "dovrek-calc: unknown option '--" + std::string(38, 'x') + "...'\n"},
+        CliCase{"BatchTakesNoArguments",
+                {"batch", "designs.jsonl"},
+                2,
+                "",
+                "dovrek-calc: unexpected argument 'designs.jsonl'\n"}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Dimensions, CliTextTest,
+    testing::Values(CliCase{"TenCubedInFeet",
+                            {"dimensions", "--width", "10", "--height", "10", "--length", "10"},
+                            0,
+                            "0.58\n",
+                            ""},
+                    CliCase{"TenCubedInInches",
+                            {"dimensions", "--width", "10", "--height", "10", "--length", "10",
+                             "--unit", "cu.in"},
+                            0,
+                            "1000.00\n",
+                            ""},
+                    CliCase{"Fractional",
+                            {"dimensions", "--width", "10.5", "--height", "20.25", "--length", "30",
+                             "--unit", "cu.ft"},
+                            0,
+                            "3.69\n",
+                            ""},
+                    CliCase{"WidthFirst",
+                            {"dimensions", "--width", "3.5.1", "--height", "x", "--length", "1"},
+                            1,
+                            "",
+                            "Width is not a valid number!\n"},
+                    CliCase{"MissingDimensionIsEmpty",
+                            {"dimensions", "--width", "10", "--length", "abc"},
+                            3,
+                            "",
+                            kIncomplete},
+                    CliCase{"LonePoint",
+                            {"dimensions", "--width", ".", "--height", "1", "--length", "1"},
+                            3,
+                            "",
+                            kIncomplete},
+                    CliCase{"FortyDigits",
+                            {"dimensions", "--width", "1" + std::string(39, '0'), "--height", "1",
+                             "--length", "1"},
+                            0,
+                            "Infinite\n",
+                            ""},
+                    CliCase{"UnknownUnit",
+                            {"dimensions", "--unit", "liters"},
+                            2,
+                            "",
+                            "dovrek-calc: unknown unit 'liters' for --unit (cu.ft or cu.in)\n"}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Convert, CliTextTest,
+    testing::Values(
+        CliCase{"FeetToInches",
+                {"convert", "1", "--from", "cu.ft", "--to", "cu.in"},
+                0,
+                "1728.00\n",
+                ""},
+        CliCase{"InchesToFeet",
+                {"convert", "682.56", "--from", "cu.in", "--to", "cu.ft"},
+                0,
+                "0.40\n",
+                ""},
+        CliCase{"LitersToFeet",
+                {"convert", "--from", "liters", "--to", "cu.ft", "28.32"},
+                0,
+                "1.00\n",
+                ""},
+        CliCase{"FeetToLiters",
+                {"convert", "256.11", "--from=cu.ft", "--to=liters"},
+                0,
+                "7253.03\n",
+                ""},
+        CliCase{"FeetInchesMessage",
+                {"convert", "1,5", "--from", "cu.ft", "--to", "cu.in"},
+                1,
+                "",
+                "Feet-Inches Source Value\nis not a valid number!\n"},
+        CliCase{"LitersFeetMessage",
+                {"convert", "-5", "--from", "liters", "--to", "cu.ft"},
+                1,
+                "",
+                "Liters-Feet Source Value\nis not a valid number!\n"},
+        CliCase{
+            "EmptyValue", {"convert", "", "--from", "liters", "--to", "cu.ft"}, 3, "", kIncomplete},
+        CliCase{
+            "Zero", {"convert", "0.00", "--from", "liters", "--to", "cu.ft"}, 3, "", kIncomplete},
+        CliCase{"NoSuchDirection",
+                {"convert", "1", "--from", "cu.in", "--to", "liters"},
+                2,
+                "",
+                "dovrek-calc: no conversion from cu.in to liters\n"},
+        CliCase{"SameUnit",
+                {"convert", "1", "--from", "cu.ft", "--to", "cu.ft"},
+                2,
+                "",
+                "dovrek-calc: no conversion from cu.ft to cu.ft\n"},
+        CliCase{"UnknownUnit",
+                {"convert", "1", "--from", "gallons", "--to", "cu.ft"},
+                2,
+                "",
+                "dovrek-calc: unknown unit 'gallons' for --from (cu.ft, cu.in or liters)\n"},
+        CliCase{"MissingValue",
+                {"convert", "--from", "cu.ft", "--to", "cu.in"},
+                2,
+                "",
+                "dovrek-calc: convert needs a value\n"},
+        CliCase{"MissingTo",
+                {"convert", "1", "--from", "cu.ft"},
+                2,
+                "",
+                "dovrek-calc: convert needs --to\n"},
+        CliCase{"TwoValues",
+                {"convert", "1", "2", "--from", "cu.ft", "--to", "cu.in"},
+                2,
+                "",
+                "dovrek-calc: unexpected argument '2'\n"}),
+    CaseName);
+
+// --json: one object on standard output, nothing on standard error, the same exit status.
+struct JsonCase {
+    const char* name;
+    Args args;
+    int exitStatus;
+    Json expected;
+};
+
+void PrintTo(const JsonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliJsonTest : public testing::TestWithParam<JsonCase> {};
+
+TEST_P(CliJsonTest, PrintsOneObject) {
+    const JsonCase& c = GetParam();
+    const ProcessResult r = Calc(Concat(c.args, {"--json"}));
+    EXPECT_EQ(r.exitStatus, c.exitStatus);
+    EXPECT_EQ(r.err, "");
+    ASSERT_TRUE(r.out.ends_with("}\n")) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line only";
+    EXPECT_EQ(Json::parse(r.out), c.expected);
+}
+
+Json Fields(std::initializer_list<std::pair<const char*, const char*>> given) {
+    Json fields;
+    for (const char* key : {"vas", "fs", "qes", "qts", "qtc", "vent_diameter", "vent_count",
+                            "s_value", "f3l", "speaker_count", "box_volume", "f3", "box_frequency",
+                            "ripple", "vent_length", "front_box_volume", "gain"}) {
+        fields[key] = "";
+    }
+    for (const auto& [key, text] : given) {
+        fields[key] = text;
+    }
+    return fields;
+}
+
+const Json kVentedExampleFields = Fields({{"vas", "2.0"},
+                                          {"fs", "30"},
+                                          {"qes", "0.40"},
+                                          {"qts", "0.35"},
+                                          {"vent_diameter", "3"},
+                                          {"vent_count", "1"},
+                                          {"speaker_count", "1"},
+                                          {"box_volume", "1.62"},
+                                          {"f3", "33.92"},
+                                          {"box_frequency", "32.02"},
+                                          {"ripple", "-0.59"},
+                                          {"vent_length", "9.27"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliJsonTest,
+    testing::Values(
+        JsonCase{"VentedWorkedExample",
+                 kVentedExample,
+                 0,
+                 {{"status", "completed"},
+                  {"message", nullptr},
+                  {"notices", Json::array()},
+                  {"ebp", "75.00"},
+                  {"verdict", "flexible"},
+                  {"coupling", "none"},
+                  {"fields", kVentedExampleFields}}},
+        JsonCase{"NoticesAndVentedVerdict",
+                 {"vented", "--vas", "2.0", "--fs", "45", "--qes", "0.3", "--qts", "0.35",
+                  "--speakers", "1", "--vent-diameter", "1", "--vents", "1"},
+                 0,
+                 {{"status", "completed"},
+                  {"message", nullptr},
+                  {"notices", {"Select a larger Vent Diameter!"}},
+                  {"ebp", "150.00"},
+                  {"verdict", "vented"},
+                  {"coupling", "none"},
+                  {"fields", Fields({{"vas", "2.0"},
+                                     {"fs", "45"},
+                                     {"qes", "0.3"},
+                                     {"qts", "0.35"},
+                                     {"vent_diameter", "1"},
+                                     {"vent_count", "1"},
+                                     {"speaker_count", "1"},
+                                     {"box_volume", "1.62"},
+                                     {"f3", "50.87"},
+                                     {"box_frequency", "48.03"},
+                                     {"ripple", "-0.59"},
+                                     {"vent_length", "-0.17"}})}}},
+        JsonCase{"RejectedKeepsTheTypedTexts",
+                 {"bandpass", "--vas", "1", "--fs", "1", "--qes", "1", "--qts", "1", "--speakers",
+                  "8", "--vent-diameter", "1", "--s", "x", "--f3l", "1"},
+                 1,
+                 {{"status", "rejected"},
+                  {"message", "S Value is not a valid number!"},
+                  {"notices", Json::array()},
+                  {"ebp", nullptr},
+                  {"verdict", nullptr},
+                  {"coupling", "acoustic-coupled"},
+                  {"fields", Fields({{"vas", "1"},
+                                     {"fs", "1"},
+                                     {"qes", "1"},
+                                     {"qts", "1"},
+                                     {"speaker_count", "8"},
+                                     {"vent_diameter", "1"},
+                                     {"s_value", "x"},
+                                     {"f3l", "1"}})}}},
+        JsonCase{"IncompleteClearedCount",
+                 {"sealed", "--speakers", "0"},
+                 3,
+                 {{"status", "incomplete"},
+                  {"message", nullptr},
+                  {"notices", Json::array()},
+                  {"ebp", nullptr},
+                  {"verdict", nullptr},
+                  {"coupling", "none"},
+                  {"fields", Fields({})}}},
+        JsonCase{"TextsAreEscapedAndNonUtf8Replaced",
+                 {"sealed", "--qtc", "\xff\xe9t\xc3\xa9\"\\\n\x01\xf0\x9f\x94\x8a\xed\xa0\x80"},
+                 3,
+                 {{"status", "incomplete"},
+                  {"message", nullptr},
+                  {"notices", Json::array()},
+                  {"ebp", nullptr},
+                  {"verdict", nullptr},
+                  {"coupling", "none"},
+                  {"fields", Fields({{"qtc",
+                                      "\xef\xbf\xbd\xef\xbf\xbdt\xc3\xa9\"\\\n\x01\xf0\x9f\x94\x8a"
+                                      "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}})}}},
+        JsonCase{"DimensionsCompleted",
+                 {"dimensions", "--width", "12", "--height", "12", "--length", "12"},
+                 0,
+                 {{"status", "completed"}, {"message", nullptr}, {"result", "1.00"}}},
+        JsonCase{"DimensionsRejected",
+                 {"dimensions", "--width", "12", "--height", "12", "--length", "1e3"},
+                 1,
+                 {{"status", "rejected"},
+                  {"message", "Length is not a valid number!"},
+                  {"result", nullptr}}},
+        JsonCase{"ConvertIncomplete",
+                 {"convert", ".", "--from", "cu.in", "--to", "cu.ft"},
+                 3,
+                 {{"status", "incomplete"}, {"message", nullptr}, {"result", nullptr}}},
+        JsonCase{"ConvertCompleted",
+                 {"convert", "46.02", "--from", "liters", "--to", "cu.ft"},
+                 0,
+                 {{"status", "completed"}, {"message", nullptr}, {"result", "1.62"}}}),
+    [](const testing::TestParamInfo<JsonCase>& info) { return info.param.name; });
+
+TEST(CliJsonTest, KeysInTheDocumentedOrder) {
+    const std::string out = Calc(Concat(kVentedExample, {"--json"})).out;
+    std::size_t at = 0;
+    for (const char* key : {"\"status\"", "\"message\"", "\"notices\"", "\"ebp\"", "\"verdict\"",
+                            "\"coupling\"", "\"fields\"", "\"vas\"", "\"gain\""}) {
+        at = out.find(key, at);
+        ASSERT_NE(at, std::string::npos) << key << " missing or out of order";
+    }
+}
+
+std::vector<Json> Lines(const std::string& out) {
+    std::vector<Json> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(Json::parse(line));
+    }
+    return lines;
+}
+
+const char* const kVentedLine =
+    R"({"type": "vented", "fields": {"vas": "2.0", "fs": "30", "qes": "0.40", "qts": "0.35",)"
+    R"( "speaker_count": "1", "vent_diameter": "3", "vent_count": "1"}})";
+
+TEST(CliBatchTest, OneAnswerPerLineAndTheBatchGoesOn) {
+    const std::string input =
+        std::string(kVentedLine) + "\n" +
+        "{\"type\": \"vented\", \"fields\": {\"vas\": \"2.0\"\n" +  // cut short
+        R"({"type": "sealed", "coupling": "isobaric", "fields": {"speaker_count": "4"}})"
+        "\n"
+        R"({"type": "reflex", "fields": {}})"
+        "\n"
+        R"({"type": "sealed", "fields": {"vas": 2}})"
+        "\n"
+        R"({"type": "sealed", "fields": {"volume": "2"}})"
+        "\n"
+        R"({"type": "sealed", "box_volume_edited": "yes", "fields": {}})"
+        "\n"
+        R"({"type": "sealed"})"
+        "\n"
+        R"(["sealed"])"
+        "\n"
+        "\n" +
+        R"({"type": "vented", "box_volume_edited": true, "coupling": null,)"
+        R"( "fields": {"vas": "2.0", "fs": "30", "qes": "0.40", "qts": "0.35",)"
+        R"( "speaker_count": "1", "vent_diameter": "3", "vent_count": "1", "box_volume": "10"}})";
+    const ProcessResult r = Calc({"batch"}, input);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+    const std::vector<Json> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 11u);
+
+    EXPECT_EQ(lines[0], Json::parse(Calc(Concat(kVentedExample, {"--json"})).out));
+    auto error = [](const std::string& message) {
+        return Json{{"status", "error"}, {"message", message}};
+    };
+    EXPECT_EQ(lines[1], error("line 2: not valid JSON"));
+    EXPECT_EQ(lines[2], error("line 3: coupling isobaric refused: the \"Isobaric\" button is "
+                              "disabled for a speaker count of 4"));
+    EXPECT_EQ(lines[3], error("line 4: \"type\" must be \"sealed\", \"vented\" or \"bandpass\""));
+    EXPECT_EQ(lines[4], error("line 5: field \"vas\" must be a text"));
+    EXPECT_EQ(lines[5], error("line 6: unknown field \"volume\""));
+    EXPECT_EQ(lines[6], error("line 7: \"box_volume_edited\" must be true or false"));
+    EXPECT_EQ(lines[7], error("line 8: \"fields\" is missing"));
+    EXPECT_EQ(lines[8], error("line 9: not a design object"));
+    EXPECT_EQ(lines[9], error("line 10: not valid JSON"));
+    EXPECT_EQ(lines[10]["status"], "completed");
+    EXPECT_EQ(lines[10]["notices"], Json({"Excessive cancellation!"}));
+    EXPECT_EQ(lines[10]["fields"]["box_volume"], "10");
+    EXPECT_EQ(lines[10]["fields"]["ripple"], "-5.49");
+}
+
+TEST(CliBatchTest, EachLineStartsFromAFreshForm) {
+    // A band-pass line after a sealed one stores no EBP of its own, and a result text given
+    // in the input that the type does not write is carried through as the form would.
+    const std::string input =
+        R"({"type": "sealed", "fields": {"vas": "2.0", "fs": "30", "qes": "0.40",)"
+        R"( "qts": "0.35", "qtc": "0.707", "speaker_count": "1"}})"
+        "\n"
+        R"({"type": "bandpass", "fields": {"vas": "2.0", "fs": "30", "qes": "0.40",)"
+        R"( "qts": "0.35", "speaker_count": "1", "vent_diameter": "3", "f3l": "40",)"
+        R"( "s_value": "0.7", "ripple": "9.99"}})";
+    const std::vector<Json> lines = Lines(Calc({"batch"}, input).out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["ebp"], "75.00");
+    EXPECT_EQ(lines[1]["status"], "completed");
+    EXPECT_EQ(lines[1]["ebp"], nullptr);
+    EXPECT_EQ(lines[1]["verdict"], nullptr);
+    EXPECT_EQ(lines[1]["fields"]["ripple"], "9.99");
+    EXPECT_EQ(lines[1]["fields"]["gain"], "0.72");
+}
+
+TEST(CliBatchTest, LongLinesAndNoFinalLineBreak) {
+    // Lines far longer than the reader's block, and a last line without its line break.
+    const std::string longVas = "2." + std::string(300000, '0');
+    const std::string input = R"({"type": "sealed", "fields": {"vas": ")" + longVas +
+                              R"("}})"
+                              "\n" +
+                              R"({"type": "sealed", "fields": {"vas": "x)" + longVas +
+                              R"(", "fs": "1"}})";
+    const ProcessResult r = Calc({"batch"}, input);
+    EXPECT_EQ(r.exitStatus, 0);
+    const std::vector<Json> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["status"], "incomplete");
+    EXPECT_EQ(lines[0]["fields"]["vas"], longVas);
+    EXPECT_EQ(lines[1]["status"], "rejected");
+    EXPECT_EQ(lines[1]["message"], "Vas Value is not a valid number!");
+}
+
+TEST(CliBatchTest, EchoReEmitsEachLine) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string input = std::string(kVentedLine) + "\n{oops\n" + deep + "\n";
+    const ProcessResult r = Calc({"batch", "--echo"}, input);
+    EXPECT_EQ(r.exitStatus, 0);
+    const std::vector<Json> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], Json::parse(kVentedLine));
+    EXPECT_EQ(lines[1], Json({{"status", "error"}, {"message", "line 2: not valid JSON"}}));
+    EXPECT_EQ(lines[2], Json({{"status", "error"}, {"message", "line 3: nested too deeply"}}));
+}
+
+TEST(CliBatchTest, EmptyInputGivesNoOutput) {
+    const ProcessResult r = Calc({"batch"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CliHelpTest, HelpGoesToStandardOutput) {
+    const ProcessResult r = Calc({"vented", "--help"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_TRUE(r.out.starts_with("usage: dovrek-calc ")) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
