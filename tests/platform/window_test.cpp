@@ -267,23 +267,23 @@ private slots:
     }
 
     void dialogUnitsKeepProportions_data() {
-        QTest::addColumn<int>("baseX");
-        QTest::addColumn<int>("baseY");
-        QTest::newRow("6x13") << 6 << 13;
-        QTest::newRow("7x12") << 7 << 12;
-        QTest::newRow("5x10") << 5 << 10;
+        QTest::addColumn<double>("baseX");
+        QTest::addColumn<double>("baseY");
+        QTest::newRow("6x13") << 6.0 << 13.0;
+        QTest::newRow("6.41x12") << 6.41 << 12.0;
+        QTest::newRow("5.83x11") << 5.83 << 11.0;
     }
     void dialogUnitsKeepProportions() {
-        QFETCH(int, baseX);
-        QFETCH(int, baseY);
+        QFETCH(double, baseX);
+        QFETCH(double, baseY);
         const DialogUnits units(baseX, baseY);
         // Neighbours that touch in units touch in pixels.
         const QRect left = units.ToPixels(9, 15, 61, 8);
         const QRect right = units.ToPixels(70, 12, 40, 13);
         QCOMPARE(left.right() + 1, right.left());
         // Four horizontal units are one average character, eight vertical ones a line.
-        QCOMPARE(units.ToPixelsX(400), 100 * baseX);
-        QCOMPARE(units.ToPixelsY(800), 100 * baseY);
+        QCOMPARE(units.ToPixelsX(400), qRound(100 * baseX));
+        QCOMPARE(units.ToPixelsY(800), qRound(100 * baseY));
     }
 
     void aBuiltWindowHasTheTemplatesProportions() {
