@@ -135,9 +135,7 @@ TemplateWindow::TemplateWindow(const res::DialogTemplate* tpl)
     : m_template(tpl), m_font(DialogFont(tpl ? *tpl : kEmptyTemplate)), m_units(m_font) {}
 
 TemplateWindow::~TemplateWindow() {
-    if (FakeClock* clock = FakeClock::Current()) {
-        clock->DisarmAll(this);
-    }
+    KillAllTimers();
     m_realTimers.clear();
     DestroySurface();
 }
@@ -561,6 +559,15 @@ void TemplateWindow::KillTimer(int id) {
     const auto found = m_realTimers.find(id);
     if (found != m_realTimers.end()) {
         found->second->stop();
+    }
+}
+
+void TemplateWindow::KillAllTimers() {
+    if (FakeClock* clock = FakeClock::Current()) {
+        clock->DisarmAll(this);
+    }
+    for (auto& [id, timer] : m_realTimers) {
+        timer->stop();
     }
 }
 

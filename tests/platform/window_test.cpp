@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -49,6 +50,13 @@ public:
     std::vector<std::string> m_events;
     std::function<void()> m_duringExchange;
     std::optional<QColor> m_ground;
+    std::function<void(QPainter&)> m_paint;
+
+    void OnPaint(QPainter& painter) override {
+        if (m_paint) {
+            m_paint(painter);
+        }
+    }
 
     void DoDataExchange(DataExchange& dx) override {
         dx.Text(kName, m_strName);
@@ -248,6 +256,14 @@ private slots:
         QVERIFY(m_view->GetDlgItem(kShown)->autoFillBackground());
         QCOMPARE(WindowColor(m_view->viewport()), grey);
         QCOMPARE(Edit(kName)->palette().color(QPalette::Base), editBase);
+    }
+
+    void thePaintHookDrawsInClientPixels() {
+        // Below the group box, where no control covers the ground.
+        m_view->m_paint = [](QPainter& p) { p.fillRect(25, 125, 3, 3, Qt::red); };
+        const QImage image = m_view->Surface()->grab().toImage();
+        QCOMPARE(image.pixelColor(26, 126), QColor(Qt::red));
+        QVERIFY(image.pixelColor(40, 126) != QColor(Qt::red));
     }
 
     void customControlsComeFromTheirFactory() {
