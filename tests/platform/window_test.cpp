@@ -12,6 +12,7 @@
 
 #include "engine/design.h"
 #include "platform/form_view.h"
+#include "resources/ids.h"
 
 using namespace dovrek;
 using namespace dovrek::platform;
@@ -280,6 +281,53 @@ private slots:
         QVERIFY(made);
         QCOMPARE(made->text(), QString("made"));
         QCOMPARE(made->geometry(), view.Units().ToPixels(0, 100, 200, 20));
+    }
+
+    void theProgramsTemplatesBuildWithTheirRadioGroups_data() {
+        QTest::addColumn<int>("templateId");
+        QTest::addColumn<int>("firstRadio");  // 0 for none
+        QTest::addColumn<int>("groupSize");
+        QTest::newRow("about") << res::IDD_ABOUTBOX << 0 << 0;
+        QTest::newRow("form coupling") << res::IDD_BACKVIEW << res::IDC_ACOUSTIC_COUPLED << 3;
+        QTest::newRow("dimensions") << res::IDD_DIMENSIONS << res::IDC_CUBICFEET << 2;
+        QTest::newRow("volume") << res::IDD_VOLUME << res::IDC_CUBICFEET << 2;
+        QTest::newRow("convert feet") << res::IDD_CONVERT << res::IDC_FEET_TO_INCHES << 2;
+        QTest::newRow("convert liters") << res::IDD_CONVERT << res::IDC_LITERS_TO_FEET << 2;
+        QTest::newRow("attract screen") << res::IDD_IDLESCREEN << 0 << 0;
+        QTest::newRow("suitability") << res::IDD_SUITABILITY << 0 << 0;
+    }
+    void theProgramsTemplatesBuildWithTheirRadioGroups() {
+        QFETCH(int, templateId);
+        QFETCH(int, firstRadio);
+        QFETCH(int, groupSize);
+        const res::DialogTemplate* tpl = res::FindDialogTemplate(templateId);
+        QVERIFY(tpl);
+        struct Any : FormView {
+            using FormView::FormView;
+            int first = 0;
+            int index = -1;
+            void DoDataExchange(DataExchange& dx) override {
+                if (first) {
+                    dx.Radio(first, index);
+                }
+            }
+        } view(*tpl);
+        QVERIFY(view.Create(nullptr));
+        for (const res::ControlTemplate& c : tpl->controls) {
+            QVERIFY2(c.id == res::IDC_STATIC || view.GetDlgItem(c.id),
+                     qPrintable(QString::number(c.id)));
+        }
+        if (!firstRadio) {
+            return;
+        }
+        view.first = firstRadio;
+        // The last button of the group is the group's, one past it is not.
+        for (int shown : {groupSize - 1, groupSize}) {
+            view.index = shown;
+            view.UpdateData(false);
+            view.UpdateData(true);
+            QCOMPARE(view.index, shown < groupSize ? shown : -1);
+        }
     }
 
     void dialogUnitsKeepProportions_data() {
