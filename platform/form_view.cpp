@@ -58,7 +58,7 @@ bool FormView::RouteCommand(int id) {
 void FormView::ApplyColors() {
     TemplateWindow::ApplyColors();
     // Beyond the template the view shows the form's own background.
-    std::optional<QColor> own = OnControlColor(ControlColor::Dialog);
+    std::optional<QColor> own = OnCtlColor(CtlColor::Dialog);
     if (!own) {
         own = DialogBackground();
     }

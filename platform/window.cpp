@@ -306,14 +306,14 @@ void TemplateWindow::ApplyColors() {
     if (!m_surface) {
         return;
     }
-    auto answer = [this](ControlColor kind) {
-        std::optional<QColor> color = OnControlColor(kind);
+    auto answer = [this](CtlColor kind) {
+        std::optional<QColor> color = OnCtlColor(kind);
         return color ? color : g_dialogBackground;
     };
-    const std::optional<QColor> own = answer(ControlColor::Dialog);
-    const std::optional<QColor> statics = answer(ControlColor::Static);
-    const std::optional<QColor> buttons = answer(ControlColor::Button);
-    const std::optional<QColor> edits = OnControlColor(ControlColor::Edit);
+    const std::optional<QColor> own = answer(CtlColor::Dialog);
+    const std::optional<QColor> statics = answer(CtlColor::Static);
+    const std::optional<QColor> buttons = answer(CtlColor::Button);
+    const std::optional<QColor> edits = OnCtlColor(CtlColor::Edit);
 
     if (g_dialogText) {
         // Disabled texts keep the greyed colour of the style.

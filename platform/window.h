@@ -33,7 +33,7 @@ class QTimer;
 namespace dovrek::platform {
 
 // What kind of control a colour request is about.
-enum class ControlColor {
+enum class CtlColor {
     Dialog,  // the window's own background
     Static,  // static texts and icons
     Button,  // push buttons, radio buttons and group boxes
@@ -134,8 +134,8 @@ public:
 
     // Asked once per kind whenever colours are applied; nullopt keeps the default (the
     // program's dialog colours for everything but edits).
-    virtual std::optional<QColor> OnControlColor(ControlColor /*kind*/) { return std::nullopt; }
-    // Asks OnControlColor again and repaints.
+    virtual std::optional<QColor> OnCtlColor(CtlColor /*kind*/) { return std::nullopt; }
+    // Asks OnCtlColor again and repaints.
     void RefreshColors();
 
     // Paints over the background, in pixels of the client area; controls paint on top.

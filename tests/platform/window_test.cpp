@@ -74,8 +74,8 @@ public:
         m_events.push_back("command " + std::to_string(id));
         return true;
     }
-    std::optional<QColor> OnControlColor(ControlColor kind) override {
-        return kind == ControlColor::Edit ? std::nullopt : m_ground;
+    std::optional<QColor> OnCtlColor(CtlColor kind) override {
+        return kind == CtlColor::Edit ? std::nullopt : m_ground;
     }
 };
 
