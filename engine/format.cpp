@@ -222,8 +222,7 @@ bool RoundToHundredths(double value, std::uint64_t& hundredths) {
     const int t = 16 - (whole == 0 ? 0 : DigitCount(whole));
     const std::uint64_t scale = kPow10[t];
     const std::uint64_t below = p25 & ((std::uint64_t{1} << shift) - 1);
-    const bool up =
-        static_cast<U128>(below) * (2 * scale) >= static_cast<U128>(scale - 1) << shift;
+    const bool up = static_cast<U128>(below) * (2 * scale) >= static_cast<U128>(scale - 1) << shift;
     hundredths = whole + (up ? 1 : 0);
     return true;
 }
