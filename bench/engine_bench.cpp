@@ -75,12 +75,31 @@ void FloorBandPass(benchmark::State& state) {
     }
 }
 
+// What the engine does beside the floor, per text: read one field, format one result.
+void ReadText(benchmark::State& state) {
+    const std::string text = "0.707";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text);
+        const bool valid = dovrek::IsValidNumber(text, dovrek::NumberKind::Decimal);
+        benchmark::DoNotOptimize(valid);
+        benchmark::DoNotOptimize(static_cast<float>(dovrek::ConvertDecimal(text)));
+    }
+}
+
+void FormatText(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dovrek::FormatResult(vSum * 15.15));
+    }
+}
+
 BENCHMARK_CAPTURE(Calculate, Sealed, EnclosureType::Sealed);
 BENCHMARK(FloorSealed);
 BENCHMARK_CAPTURE(Calculate, Vented, EnclosureType::Vented);
 BENCHMARK(FloorVented);
 BENCHMARK_CAPTURE(Calculate, BandPass, EnclosureType::BandPass);
 BENCHMARK(FloorBandPass);
+BENCHMARK(ReadText);
+BENCHMARK(FormatText);
 
 }  // namespace
 

@@ -108,7 +108,8 @@ double ConvertLeadingDecimal(std::string_view text);
 
 // Fixed point with two decimals, rounded first to 16 significant digits and then half
 // away from zero, independent of the C library. Non-finite values show as "Infinite",
-// "-Infinite" or "Undefined".
+// "-Infinite" or "Undefined". A negative value that rounds to zero keeps its sign
+// ("-0.00"), as "%.2f" shows it.
 std::string FormatResult(double value);
 
 float ScaleVasForDrivers(float vas, std::int16_t count, DriverCoupling coupling);

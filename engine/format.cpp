@@ -2,6 +2,7 @@
 // digits, then to hundredths, both halves away from zero). The rounding is worked out
 // here in exact integer arithmetic so that it does not depend on the C library, which
 // rounds the exact binary value instead and would show 2.675 as 2.67.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -17,26 +18,15 @@ namespace {
 
 __extension__ typedef unsigned __int128 U128;
 
-constexpr std::uint64_t kPow10[] = {1ull,
-                                    10ull,
-                                    100ull,
-                                    1000ull,
-                                    10000ull,
-                                    100000ull,
-                                    1000000ull,
-                                    10000000ull,
-                                    100000000ull,
-                                    1000000000ull,
-                                    10000000000ull,
-                                    100000000000ull,
-                                    1000000000000ull,
-                                    10000000000000ull,
-                                    100000000000000ull,
-                                    1000000000000000ull,
-                                    10000000000000000ull,
-                                    100000000000000000ull,
-                                    1000000000000000000ull,
-                                    10000000000000000000ull};
+constexpr auto kPow10 = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= 10;  // wraps after the last entry, which is never read
+    }
+    return powers;
+}();
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -82,24 +72,14 @@ char* DigitsBackward(U128 x, char* end) {
     return end;
 }
 
-// Lays out a count of hundredths, given as its digits, as "integer.dd".
+// Lays out a count of hundredths, given as its digits (at least three), as "integer.dd".
 std::size_t EmitHundredths(char* out, const char* digits, std::size_t count) {
-    char* p = out;
-    if (count < 3) {
-        *p++ = '0';
-        *p++ = '.';
-        if (count < 2) {
-            *p++ = '0';
-        }
-        std::memcpy(p, digits, count);
-        return static_cast<std::size_t>(p - out) + count;
-    }
-    std::memcpy(p, digits, count - 2);
-    p += count - 2;
+    std::memcpy(out, digits, count - 2);
+    char* p = out + count - 2;
     *p++ = '.';
     *p++ = digits[count - 2];
     *p++ = digits[count - 1];
-    return static_cast<std::size_t>(p - out);
+    return count + 1;
 }
 
 std::size_t EmitHundredths(char* out, U128 hundredths, int trailingZeros) {
@@ -222,8 +202,7 @@ bool RoundToHundredths(double value, std::uint64_t& hundredths) {
     const int t = 16 - (whole == 0 ? 0 : DigitCount(whole));
     const std::uint64_t scale = kPow10[t];
     const std::uint64_t below = p25 & ((std::uint64_t{1} << shift) - 1);
-    const bool up =
-        static_cast<U128>(below) * (2 * scale) >= static_cast<U128>(scale - 1) << shift;
+    const bool up = static_cast<U128>(below) * (2 * scale) >= static_cast<U128>(scale - 1) << shift;
     hundredths = whole + (up ? 1 : 0);
     return true;
 }
