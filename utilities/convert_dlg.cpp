@@ -36,7 +36,9 @@ constexpr DirectionButton kDirectionButtons[] = {
 
 CConvertDlg::CConvertDlg() : Dialog(res::IDD_CONVERT) {}
 
-CConvertDlg::~CConvertDlg() = default;
+CConvertDlg::~CConvertDlg() {
+    m_idle.Stop();
+}
 
 CConvertDlg::Group CConvertDlg::GroupFields(ConverterGroup group) {
     if (group == ConverterGroup::FeetInches) {
@@ -75,12 +77,14 @@ bool CConvertDlg::OnInitDialog() {
         g.resultUnit = row->resultUnit;
     }
     UpdateData(false);
+    m_idle.Rearm();
     return true;
 }
 
 void CConvertDlg::OnEditChange(int id) {
     if (id == res::IDC_FEETINCHES_SOURCE || id == res::IDC_FEETINCHES_RESULT ||
         id == res::IDC_LITERSFEET_SOURCE || id == res::IDC_LITERSFEET_RESULT) {
+        const form::IdleBracket idle(m_idle);
         ConvertVolumes();
     }
 }
@@ -88,10 +92,15 @@ void CConvertDlg::OnEditChange(int id) {
 void CConvertDlg::OnClicked(int id) {
     for (const DirectionButton& button : kDirectionButtons) {
         if (button.id == id) {
+            const form::IdleBracket idle(m_idle);
             SetDirection(button.group, button.direction);
             return;
         }
     }
+}
+
+void CConvertDlg::OnTimer(int /*id*/) {
+    m_idle.OnTick();
 }
 
 void CConvertDlg::SetDirection(ConverterGroup group, int direction) {

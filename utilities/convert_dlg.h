@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "form/idle_timer.h"
 #include "platform/dialog.h"
 #include "utilities/volume_math.h"
 
@@ -26,12 +27,14 @@ public:
     std::string m_strFeetInchesSourceUnit;
     std::string m_strLitersFeetSourceUnit;
     std::string m_strLitersFeetSource;
+    form::IdleTimer m_idle{*this};
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;
     bool OnInitDialog() override;
     void OnEditChange(int id) override;
     void OnClicked(int id) override;
+    void OnTimer(int id) override;
 
 private:
     struct Group;

@@ -52,7 +52,9 @@ void CVolumeDlg::OnOK() {
 
 CDimensionsDlg::CDimensionsDlg() : Dialog(res::IDD_DIMENSIONS) {}
 
-CDimensionsDlg::~CDimensionsDlg() = default;
+CDimensionsDlg::~CDimensionsDlg() {
+    m_idle.Stop();
+}
 
 void CDimensionsDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Text(res::IDC_CURRENTVOLUME, m_strCurrentVolume);
@@ -68,19 +70,27 @@ bool CDimensionsDlg::OnInitDialog() {
     CenterOnOwner(this);
     UpdateData(false);
     m_nShownUnit = m_nUnit;
+    m_idle.Rearm();
     return true;
 }
 
 void CDimensionsDlg::OnEditChange(int id) {
     if (id == res::IDC_WIDTH || id == res::IDC_HEIGHT || id == res::IDC_LENGTH) {
+        const form::IdleBracket idle(m_idle);
         CurrentVolumeCalculation();
     }
 }
 
 void CDimensionsDlg::OnClicked(int id) {
     if (id == res::IDC_CUBICFEET || id == res::IDC_CUBICINCHES) {
+        const form::IdleBracket idle(m_idle);
         SwitchUnit();
     }
+}
+
+void CDimensionsDlg::OnTimer(int /*id*/) {
+    // The dialog has only timer 1.
+    m_idle.OnTick();
 }
 
 void CDimensionsDlg::CurrentVolumeCalculation() {

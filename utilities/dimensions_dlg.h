@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "form/idle_timer.h"
 #include "platform/dialog.h"
 #include "utilities/volume_math.h"
 
@@ -43,12 +44,14 @@ public:
     std::string m_strTargetVolume;
     std::string m_strWidth;
     VolumeUnit m_nUnit = VolumeUnit::None;
+    form::IdleTimer m_idle{*this};
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;
     bool OnInitDialog() override;
     void OnEditChange(int id) override;
     void OnClicked(int id) override;
+    void OnTimer(int id) override;
 
 private:
     void CurrentVolumeCalculation();

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <memory>
 
-#include "dialog_steps.h"
+#include "dialog_testing.h"
 #include "platform/application.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
@@ -14,6 +14,7 @@
 using namespace dovrek;
 using namespace dovrek::testing;
 using platform::Dialog;
+using platform::FakeClock;
 using platform::MessageRecorder;
 using platform::ModalInterceptor;
 
@@ -204,6 +205,52 @@ private slots:
             }
             QCOMPARE(Edits(d), edits);
         });
+    }
+
+    void idleInTheConverter_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("click");  // a button clicked after the steps, or 0
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("typing in a source") << QStringList{"FS+1"} << 0 << true;
+        QTest::newRow("typing in a result") << QStringList{"LR+1"} << 0 << true;
+        // The message box is up for twenty minutes without the attract screen.
+        QTest::newRow("a keystroke with a message") << QStringList{"LS+x"} << 0 << true;
+        QTest::newRow("clicking the selected direction")
+            << QStringList{} << res::IDC_LITERS_TO_FEET << true;
+        QTest::newRow("moving the focus") << QStringList{} << 0 << false;
+    }
+    void idleInTheConverter() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, click);
+        QFETCH(bool, restarts);
+        FakeClock clock;
+        ModalInterceptor modal;
+        MessageRecorder recorder;
+        recorder.OnMessage(
+            [&clock](const MessageRecorder::Message&) { clock.Advance(20 * kMinute); });
+        modal.Expect([&](Dialog& d) {
+            CheckIdleRestart(
+                clock, modal, d,
+                [&] {
+                    if (steps.isEmpty() && click == 0) {
+                        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+                    }
+                    RunSteps(d, kFields, steps);
+                    if (click != 0) {
+                        Click(d, click);
+                    }
+                },
+                restarts);
+            Click(d, res::IDOK);
+        });
+        {
+            CConvertDlg dialog;
+            QCOMPARE(dialog.DoModal(), res::IDOK);
+        }
+        QCOMPARE(recorder.Messages().size(), std::size_t(steps == QStringList{"LS+x"} ? 1 : 0));
+        clock.Advance(60 * kMinute);
+        QCOMPARE(modal.Unexpected(), 0);
+        QCOMPARE(modal.Pending(), std::size_t(0));
     }
 };
 

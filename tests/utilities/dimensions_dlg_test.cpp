@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "dialog_steps.h"
+#include "dialog_testing.h"
 #include "platform/application.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
@@ -17,6 +17,7 @@
 using namespace dovrek;
 using namespace dovrek::testing;
 using platform::Dialog;
+using platform::FakeClock;
 using platform::MessageRecorder;
 using platform::ModalInterceptor;
 
@@ -273,6 +274,63 @@ private slots:
                 QCOMPARE(left, dimensions);
             },
             modal);
+    }
+
+    void theVolumeEntryNeverRaisesTheAttractScreen() {
+        FakeClock clock;
+        ModalInterceptor modal;
+        modal.Expect([&clock](Dialog& d) {
+            QVERIFY(!d.IsTimerSet(form::IdleTimer::kTimerId));
+            clock.Advance(60 * kMinute);
+            Click(d, res::IDCANCEL);
+        });
+        CVolumeDlg volume;
+        volume.DoModal();
+        QCOMPARE(modal.Captions().size(), std::size_t(1));
+    }
+
+    void idleInTheDimensions_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("click");  // a button clicked after the steps, or 0
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("typing a dimension") << QStringList{"W+1"} << 0 << true;
+        // The message box is up for twenty minutes without the attract screen.
+        QTest::newRow("a keystroke with a message") << QStringList{"W+x"} << 0 << true;
+        QTest::newRow("clicking the selected unit") << QStringList{} << res::IDC_CUBICFEET << true;
+        QTest::newRow("moving the focus") << QStringList{} << 0 << false;
+    }
+    void idleInTheDimensions() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, click);
+        QFETCH(bool, restarts);
+        FakeClock clock;
+        ModalInterceptor modal;
+        MessageRecorder recorder;
+        recorder.OnMessage(
+            [&clock](const MessageRecorder::Message&) { clock.Advance(20 * kMinute); });
+        CVolumeDlg volume;
+        RunChain(
+            volume, Nothing,
+            [&](Dialog& d) {
+                CheckIdleRestart(
+                    clock, modal, d,
+                    [&] {
+                        if (steps.isEmpty() && click == 0) {
+                            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+                        }
+                        RunSteps(d, kFields, steps);
+                        if (click != 0) {
+                            Click(d, click);
+                        }
+                    },
+                    restarts);
+            },
+            modal);
+        QCOMPARE(recorder.Messages().size(), std::size_t(steps == QStringList{"W+x"} ? 1 : 0));
+        // The dimensions took their timer with them.
+        clock.Advance(60 * kMinute);
+        QCOMPARE(modal.Unexpected(), 0);
+        QCOMPARE(modal.Pending(), std::size_t(0));
     }
 };
 

@@ -1,15 +1,19 @@
-// What the dialog tests share: the user's typing as a list of steps, and the messages of
-// the volume utilities by short names, so that case tables stay readable.
+// What the dialog tests share: the user's typing as a list of steps, the messages of the
+// volume utilities by short names, so that case tables stay readable, and the idle check.
 #pragma once
 
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "form/idle_screen.h"
+#include "form/idle_timer.h"
 #include "platform/dialog.h"
+#include "platform/test_support.h"
 #include "utilities/volume_math.h"
 
 namespace dovrek::testing {
@@ -54,6 +58,30 @@ inline std::vector<std::string> Messages(const QStringList& keys) {
 
 inline void Click(platform::Dialog& dialog, int id) {
     QTest::mouseClick(dialog.GetDlgItem(id), Qt::LeftButton);
+}
+
+inline constexpr int kMinute = form::IdleTimer::kPeriodMs;
+
+// Idles nine minutes in host, acts, idles nine minutes more and then one: the attract screen
+// comes over host at the tenth minute after the last handled event, so before the last
+// minute only when act is not handled.
+inline void CheckIdleRestart(platform::FakeClock& clock, platform::ModalInterceptor& modal,
+                             platform::Dialog& host, const std::function<void()>& act,
+                             bool restarts) {
+    int screens = 0;
+    modal.Expect([&](platform::Dialog& screen) {
+        ++screens;
+        QVERIFY(dynamic_cast<form::CIdleScreenDlg*>(&screen));
+        QCOMPARE(screen.Owner(), static_cast<QWidget*>(&host));
+        screen.EndDialog(1);
+    });
+    clock.Advance(9 * kMinute);
+    QCOMPARE(screens, 0);
+    act();
+    clock.Advance(9 * kMinute);
+    QCOMPARE(screens, restarts ? 0 : 1);
+    clock.Advance(kMinute);
+    QCOMPARE(screens, 1);
 }
 
 }  // namespace dovrek::testing
