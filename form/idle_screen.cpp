@@ -1,0 +1,47 @@
+#include "form/idle_screen.h"
+
+#include <QPainter>
+
+#include "form/imprint_text.h"
+#include "platform/application.h"
+#include "resources/ids.h"
+#include "resources/resource_types.h"
+
+namespace dovrek::form {
+
+namespace {
+constexpr QPoint kLogoOrigin{25, 215};
+}
+
+CIdleScreenDlg::CIdleScreenDlg() : platform::Dialog(res::IDD_IDLESCREEN) {
+    // The captions are our own imprint controls; making sure they are registered here
+    // keeps the screen whole even where start-up did not switch them on.
+    RegisterImprintControl();
+}
+
+bool CIdleScreenDlg::OnInitDialog() {
+    platform::Dialog::OnInitDialog();
+    if (platform::Application* app = platform::Application::Get()) {
+        app->CenterOnOwner(this);
+    }
+    const std::string_view path = res::BitmapPath(res::IDB_LOGO);
+    m_bmLogo = QPixmap(QString::fromUtf8(path.data(), qsizetype(path.size())));
+    m_rcLogo = QRect(kLogoOrigin, m_bmLogo.size());
+    return true;
+}
+
+std::optional<QColor> CIdleScreenDlg::OnCtlColor(platform::CtlColor kind) {
+    if (kind == platform::CtlColor::Static || kind == platform::CtlColor::Dialog) {
+        return m_crBackground;
+    }
+    return std::nullopt;
+}
+
+void CIdleScreenDlg::OnPaint(QPainter& painter) {
+    if (!m_bmLogo.isNull()) {
+        // Pixel for pixel: a scaled logo would blur its 16 colours.
+        painter.drawPixmap(m_rcLogo.topLeft(), m_bmLogo);
+    }
+}
+
+}  // namespace dovrek::form
