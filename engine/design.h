@@ -89,10 +89,10 @@ enum class SpeakerCountAction { Nothing, Rejected, Applied };
 
 struct SpeakerCountAnswer {
     SpeakerCountAction action = SpeakerCountAction::Nothing;
-    std::string message;  // when Rejected
+    std::string message;                             // when Rejected
     DriverCoupling coupling = DriverCoupling::None;  // when Applied
-    bool countCleared = false;                        // when Applied
-    CouplingButtons buttons;                          // when Applied
+    bool countCleared = false;                       // when Applied
+    CouplingButtons buttons;                         // when Applied
 };
 
 // ASCII digits, and for Decimal at most one full stop. An empty text is valid.

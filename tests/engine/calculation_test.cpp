@@ -1,0 +1,869 @@
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/design.h"
+#include "engine/messages.h"
+
+namespace dovrek {
+
+// Readable failures: the record's texts rather than its bytes.
+void PrintTo(const DesignForm& f, std::ostream* os) {
+    *os << "{Vas '" << f.m_strVas << "' Fs '" << f.m_strFs << "' Qes '" << f.m_strQes << "' Qts '"
+        << f.m_strQts << "' Qtc '" << f.m_strQtc << "' D '" << f.m_strVentDiameter << "' N '"
+        << f.m_strVentCount << "' S '" << f.m_strSValue << "' F3L '" << f.m_strF3L << "' count '"
+        << f.m_strSpeakerCount << "' | box '" << f.m_strBoxVolume << "' F3 '" << f.m_strF3
+        << "' Fb '" << f.m_strBoxFrequency << "' ripple '" << f.m_strRipple << "' length '"
+        << f.m_strVentLength << "' front '" << f.m_strFrontBoxVolume << "' gain '" << f.m_strGain
+        << "' coupling " << static_cast<int>(f.m_nCoupling) << " type "
+        << static_cast<int>(f.m_nEnclosureType) << " edited " << f.m_bBoxVolumeEdited << "}";
+}
+
+void PrintTo(const CalcNotice& n, std::ostream* os) {
+    *os << '"' << n.text << '"' << (n.focusVentDiameter ? " +focus" : "");
+}
+
+namespace {
+
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+constexpr auto kSealed = EnclosureType::Sealed;
+constexpr auto kVented = EnclosureType::Vented;
+constexpr auto kBandPass = EnclosureType::BandPass;
+
+// The driver of the worked examples, one speaker, no coupling; result fields hold texts
+// that a calculation must either replace or leave alone.
+DesignForm Driver(EnclosureType type) {
+    DesignForm f;
+    f.m_nEnclosureType = type;
+    f.m_strVas = "2.0";
+    f.m_strFs = "30";
+    f.m_strQes = "0.40";
+    f.m_strQts = "0.35";
+    f.m_strSpeakerCount = "1";
+    f.m_strBoxVolume = "old box";
+    f.m_strF3 = "old F3";
+    f.m_strBoxFrequency = "old Fb";
+    f.m_strRipple = "old ripple";
+    f.m_strVentLength = "old length";
+    f.m_strFrontBoxVolume = "old front";
+    f.m_strGain = "old gain";
+    return f;
+}
+
+SuitabilityData NoEbpYet() {
+    return {-1.0f, "-1.00"};
+}
+
+using Edit = void (*)(DesignForm&);
+
+const CalcNotice kVentNotice{std::string(msg::kLargerVentDiameter), true};
+const CalcNotice kBoomyNotice{std::string(msg::kTooBoomy), false};
+const CalcNotice kCancellationNotice{std::string(msg::kExcessiveCancellation), false};
+
+struct CompletedCase {
+    const char* name;
+    EnclosureType type;
+    Edit inputs;
+    Edit results;  // what the calculation writes into the record
+    std::vector<CalcNotice> notices;
+    const char* ebp;  // nullptr: the suitability data stays as it was
+};
+
+void PrintTo(const CompletedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CompletedDesign : public testing::TestWithParam<CompletedCase> {};
+
+TEST_P(CompletedDesign, WritesItsResultsAndNothingElse) {
+    const CompletedCase& c = GetParam();
+    DesignForm form = Driver(c.type);
+    c.inputs(form);
+    DesignForm expected = form;
+    c.results(expected);
+    SuitabilityData suitability = NoEbpYet();
+
+    const CalcOutcome outcome = CalculateDesign(form, suitability);
+
+    EXPECT_EQ(outcome.status, CalcStatus::Completed);
+    EXPECT_EQ(outcome.message, "");
+    EXPECT_EQ(form, expected);
+    EXPECT_THAT(outcome.notices, ElementsAreArray(c.notices));
+    EXPECT_EQ(suitability.m_strEBP, c.ebp ? c.ebp : "-1.00");
+    if (c.ebp == nullptr) {
+        EXPECT_EQ(suitability.m_fEBP, -1.0f);
+    }
+}
+
+void VentedResults(DesignForm& f) {
+    f.m_strBoxVolume = "1.62";
+    f.m_strF3 = "33.92";
+    f.m_strBoxFrequency = "32.02";
+    f.m_strVentLength = "9.27";
+    f.m_strRipple = "-0.59";
+}
+
+void TypedSmallBox(DesignForm& f) {
+    f.m_strF3 = "69.13";
+    f.m_strBoxFrequency = "54.02";
+    f.m_strVentLength = "19.57";
+    f.m_strRipple = "3.95";
+}
+
+void BandPassRow07(DesignForm& f) {
+    f.m_strF3 = "101.77";
+    f.m_strBoxVolume = "0.57";
+    f.m_strFrontBoxVolume = "0.48";
+    f.m_strBoxFrequency = "63.80";
+    f.m_strVentLength = "7.55";
+    f.m_strGain = "0.72";
+}
+
+void BandPassInputs(DesignForm& f) {
+    f.m_strVentDiameter = "3";
+    f.m_strF3L = "40";
+    f.m_strSValue = "0.7";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sealed, CompletedDesign,
+                         testing::Values(CompletedCase{"Example",
+                                                       kSealed,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strQtc = "0.707";
+                                                           // A sealed box reads no vent or
+                                                           // band-pass field.
+                                                           f.m_strVentCount = "many";
+                                                           f.m_strSValue = "x";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strBoxVolume = "0.65";
+                                                           f.m_strF3 = "60.61";
+                                                       },
+                                                       {},
+                                                       "75.00"},
+                                         CompletedCase{"TwoAcousticCoupled",
+                                                       kSealed,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strVas = "1.5";
+                                                           f.m_strFs = "25";
+                                                           f.m_strQes = "0.5";
+                                                           f.m_strQts = "0.45";
+                                                           f.m_strQtc = "0.8";
+                                                           f.m_strSpeakerCount = "2";
+                                                           f.m_nCoupling =
+                                                               DriverCoupling::AcousticCoupled;
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strBoxVolume = "1.39";
+                                                           f.m_strF3 = "39.87";
+                                                       },
+                                                       {},
+                                                       "50.00"},
+                                         CompletedCase{"QtcBelowQts",
+                                                       kSealed,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strQts = "0.5";
+                                                           f.m_strQtc = "0.4";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strBoxVolume = "-5.56";
+                                                           f.m_strF3 = "50.76";
+                                                       },
+                                                       {},
+                                                       "75.00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Vented, CompletedDesign,
+                         testing::Values(CompletedCase{"OneVent",
+                                                       kVented,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strVentDiameter = "3";
+                                                           f.m_strVentCount = "1";
+                                                           f.m_strQtc = "not read";
+                                                       },
+                                                       VentedResults,
+                                                       {},
+                                                       "75.00"},
+                                         CompletedCase{"FourVents",
+                                                       kVented,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strVentDiameter = "3";
+                                                           f.m_strVentCount = "4";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           VentedResults(f);
+                                                           f.m_strVentLength = "41.47";
+                                                       },
+                                                       {},
+                                                       "75.00"},
+                                         CompletedCase{"ShortVent",
+                                                       kVented,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strVentDiameter = "1";
+                                                           f.m_strVentCount = "1";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           VentedResults(f);
+                                                           f.m_strVentLength = "0.54";
+                                                       },
+                                                       {kVentNotice},
+                                                       "75.00"},
+                                         CompletedCase{"TypedSmallBoxIsBoomy",
+                                                       kVented,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strVentDiameter = "3";
+                                                           f.m_strVentCount = "1";
+                                                           f.m_strBoxVolume = "0.3";
+                                                           f.m_bBoxVolumeEdited = true;
+                                                       },
+                                                       TypedSmallBox,
+                                                       {kBoomyNotice},
+                                                       "75.00"},
+                                         CompletedCase{"TypedLargeBoxCancels",
+                                                       kVented,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strVentDiameter = "3";
+                                                           f.m_strVentCount = "1";
+                                                           f.m_strBoxVolume = "10";
+                                                           f.m_bBoxVolumeEdited = true;
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strF3 = "14.78";
+                                                           f.m_strBoxFrequency = "18.22";
+                                                           f.m_strVentLength = "3.55";
+                                                           f.m_strRipple = "-5.49";
+                                                       },
+                                                       {kCancellationNotice},
+                                                       "75.00"},
+                                         CompletedCase{"VentNoticeBeforeRippleNotice",
+                                                       kVented,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strVentDiameter = "0.5";
+                                                           f.m_strVentCount = "1";
+                                                           f.m_strBoxVolume = "0.3";
+                                                           f.m_bBoxVolumeEdited = true;
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           TypedSmallBox(f);
+                                                           f.m_strVentLength = "0.24";
+                                                       },
+                                                       {kVentNotice, kBoomyNotice},
+                                                       "75.00"},
+                                         CompletedCase{"TwoIsobaric",
+                                                       kVented,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strVas = "1.0";
+                                                           f.m_strSpeakerCount = "2";
+                                                           f.m_nCoupling = DriverCoupling::Isobaric;
+                                                           f.m_strVentDiameter = "3";
+                                                           f.m_strVentCount = "1";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           VentedResults(f);
+                                                           f.m_strBoxVolume = "0.41";
+                                                           f.m_strVentLength = "43.66";
+                                                       },
+                                                       {},
+                                                       "75.00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(BandPass, CompletedDesign,
+                         testing::Values(CompletedCase{"S07",
+                                                       kBandPass,
+                                                       +[](DesignForm& f) {
+                                                           BandPassInputs(f);
+                                                           // Neither is read by a band-pass box.
+                                                           f.m_strQtc = "x";
+                                                           f.m_strVentCount = "x";
+                                                           f.m_bBoxVolumeEdited = true;
+                                                       },
+                                                       BandPassRow07,
+                                                       {},
+                                                       nullptr},
+                                         CompletedCase{"S06",
+                                                       kBandPass,
+                                                       +[](DesignForm& f) {
+                                                           BandPassInputs(f);
+                                                           f.m_strSValue = "0.6";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strF3 = "121.94";
+                                                           f.m_strBoxVolume = "0.45";
+                                                           f.m_strFrontBoxVolume = "0.35";
+                                                           f.m_strBoxFrequency = "69.84";
+                                                           f.m_strVentLength = "8.88";
+                                                           f.m_strGain = "-0.39";
+                                                       },
+                                                       {},
+                                                       nullptr},
+                                         CompletedCase{"S05",
+                                                       kBandPass,
+                                                       +[](DesignForm& f) {
+                                                           BandPassInputs(f);
+                                                           f.m_strSValue = "0.5";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strF3 = "148.96";
+                                                           f.m_strBoxVolume = "0.36";
+                                                           f.m_strFrontBoxVolume = "0.24";
+                                                           f.m_strBoxFrequency = "77.19";
+                                                           f.m_strVentLength = "10.85";
+                                                           f.m_strGain = "-1.82";
+                                                       },
+                                                       {},
+                                                       nullptr},
+                                         CompletedCase{"S04WrittenAsPoint4",
+                                                       kBandPass,
+                                                       +[](DesignForm& f) {
+                                                           BandPassInputs(f);
+                                                           f.m_strSValue = ".4";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strF3 = "187.19";
+                                                           f.m_strBoxVolume = "0.27";
+                                                           f.m_strFrontBoxVolume = "0.16";
+                                                           f.m_strBoxFrequency = "86.53";
+                                                           f.m_strVentLength = "14.03";
+                                                           f.m_strGain = "-3.71";
+                                                       },
+                                                       {},
+                                                       nullptr},
+                                         CompletedCase{"EightAcousticIsobaric",
+                                                       kBandPass,
+                                                       +[](DesignForm& f) {
+                                                           BandPassInputs(f);
+                                                           f.m_strSValue = "0.70";
+                                                           f.m_strVas = "1.0";
+                                                           f.m_strSpeakerCount = "8";
+                                                           f.m_nCoupling =
+                                                               DriverCoupling::AcousticIsobaric;
+                                                       },
+                                                       BandPassRow07,
+                                                       {},
+                                                       nullptr},
+                                         CompletedCase{"LowF3L",
+                                                       kBandPass,
+                                                       +[](DesignForm& f) {
+                                                           BandPassInputs(f);
+                                                           f.m_strF3L = "5";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strF3 = "66.77";
+                                                           f.m_strBoxVolume = "-3.18";
+                                                           f.m_strFrontBoxVolume = "0.48";
+                                                           f.m_strBoxFrequency = "18.27";
+                                                           f.m_strVentLength = "116.64";
+                                                           f.m_strGain = "-21.01";
+                                                       },
+                                                       {},
+                                                       nullptr},
+                                         // Qbp equals Qts in single precision: the sealed chamber
+                                         // divides by zero and the calculation still completes.
+                                         CompletedCase{"SealedChamberUnbounded",
+                                                       kBandPass,
+                                                       +[](DesignForm& f) {
+                                                           BandPassInputs(f);
+                                                           f.m_strQts = "0.408";
+                                                           f.m_strF3L = "13.5306";
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strF3 = "66.52";
+                                                           f.m_strBoxVolume = "Infinite";
+                                                           f.m_strFrontBoxVolume = "0.65";
+                                                           f.m_strBoxFrequency = "30.00";
+                                                           f.m_strVentLength = "30.24";
+                                                           f.m_strGain = "-9.73";
+                                                       },
+                                                       {},
+                                                       nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Inputs found to land near a hundredth, where a step held in double instead of single
+// precision, or a constant taken as a double, changes the text shown. Named after the rule
+// each one pins.
+struct PrecisionCase {
+    const char* name;
+    EnclosureType type;
+    const char* driver[4];  // Vas, Fs, Qes, Qts
+    const char* own[3];  // sealed: Qtc; vented: D, N, typed volume or nullptr; band-pass: D, S, F3L
+    const char* results[6];  // sealed: box, F3; vented: box, F3, Fb, length, ripple; band-pass:
+                             // F3, box, front, Fb, length, gain
+};
+
+void PrintTo(const PrecisionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrecisionPin : public testing::TestWithParam<PrecisionCase> {};
+
+TEST_P(PrecisionPin, ShowsTheSinglePrecisionResult) {
+    const PrecisionCase& c = GetParam();
+    DesignForm form;
+    form.m_nEnclosureType = c.type;
+    form.m_strVas = c.driver[0];
+    form.m_strFs = c.driver[1];
+    form.m_strQes = c.driver[2];
+    form.m_strQts = c.driver[3];
+    form.m_strSpeakerCount = "1";
+    std::vector<std::string*> shown;
+    switch (c.type) {
+        case kSealed:
+            form.m_strQtc = c.own[0];
+            shown = {&form.m_strBoxVolume, &form.m_strF3};
+            break;
+        case kVented:
+            form.m_strVentDiameter = c.own[0];
+            form.m_strVentCount = c.own[1];
+            if (c.own[2] != nullptr) {
+                form.m_strBoxVolume = c.own[2];
+                form.m_bBoxVolumeEdited = true;
+            }
+            shown = {&form.m_strBoxVolume, &form.m_strF3, &form.m_strBoxFrequency,
+                     &form.m_strVentLength, &form.m_strRipple};
+            break;
+        case kBandPass:
+            form.m_strVentDiameter = c.own[0];
+            form.m_strSValue = c.own[1];
+            form.m_strF3L = c.own[2];
+            shown = {&form.m_strF3,           &form.m_strBoxVolume,  &form.m_strFrontBoxVolume,
+                     &form.m_strBoxFrequency, &form.m_strVentLength, &form.m_strGain};
+            break;
+    }
+    SuitabilityData suitability = NoEbpYet();
+    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(*shown[i], c.results[i]) << "result " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, PrecisionPin,
+    testing::Values(
+        PrecisionCase{"SealedRatio",
+                      kSealed,
+                      {"4.28", "25", "0.23", "0.80"},
+                      {"0.799"},
+                      {"-1713.10", "22.42"}},
+        PrecisionCase{
+            "SealedB", kSealed, {"1.67", "52", "0.51", "0.68"}, {"0.912"}, {"2.09", "57.42"}},
+        PrecisionCase{
+            "SealedC", kSealed, {"1.49", "74", "0.48", "0.48"}, {"0.661"}, {"1.66", "109.50"}},
+        PrecisionCase{"VentedBoxVolumeFbAnd1463",
+                      kVented,
+                      {"7.59", "44", "0.48", "0.37"},
+                      {"1.9", "4", nullptr},
+                      {"7.18", "46.02", "44.77", "-0.66", "-0.53"}},
+        PrecisionCase{"Vented026",
+                      kVented,
+                      {"3.86", "70", "0.49", "0.48"},
+                      {"5.5", "4", nullptr},
+                      {"7.53", "50.85", "56.91", "2.46", "-0.21"}},
+        PrecisionCase{"VentedRadius",
+                      kVented,
+                      {"0.55", "34", "0.37", "0.30"},
+                      {"5.8", "3", nullptr},
+                      {"0.29", "47.70", "41.45", "420.95", "-0.78"}},
+        PrecisionCase{"VentedT",
+                      kVented,
+                      {"2.85", "26", "0.62", "0.54"},
+                      {"4.1", "3", nullptr},
+                      {"7.71", "16.02", "19.10", "32.77", "-0.07"}},
+        PrecisionCase{"VentedQuotient",
+                      kVented,
+                      {"3.18", "23", "0.45", "0.74"},
+                      {"5.2", "4", nullptr},
+                      {"20.65", "9.12", "12.88", "59.23", "0.31"}},
+        PrecisionCase{"TypedRipple04",
+                      kVented,
+                      {"6.78", "38", "0.45", "0.76"},
+                      {"3.3", "2", "4.80"},
+                      {"4.80", "44.24", "42.29", "1.96", "6.50"}},
+        PrecisionCase{"TypedRadius",
+                      kVented,
+                      {"1.93", "43", "0.75", "0.31"},
+                      {"2.8", "3", "2.63"},
+                      {"2.63", "37.53", "39.07", "8.86", "-3.05"}},
+        PrecisionCase{"TypedFbAndT",
+                      kVented,
+                      {"0.37", "15", "0.30", "0.79"},
+                      {"5.9", "4", "3.90"},
+                      {"3.90", "5.32", "7.23", "1437.91", "-0.43"}},
+        PrecisionCase{"Typed1463",
+                      kVented,
+                      {"6.36", "54", "0.39", "0.49"},
+                      {"4.7", "1", "5.73"},
+                      {"5.73", "56.54", "55.77", "-0.82", "2.04"}},
+        PrecisionCase{"BandPass8466FbAndVf",
+                      kBandPass,
+                      {"1.59", "42", "0.40", "0.30"},
+                      {"4.3", "0.7", "37"},
+                      {"137.88", "0.84", "0.28", "71.43", "24.21", "-5.85"}},
+        PrecisionCase{"BandPassAAndC",
+                      kBandPass,
+                      {"2.73", "44", "0.70", "0.48"},
+                      {"3.3", "0.7", "28"},
+                      {"94.05", "7.58", "1.23", "51.32", "4.69", "-4.23"}},
+        PrecisionCase{"BandPassX",
+                      kBandPass,
+                      {"6.58", "80", "0.88", "0.40"},
+                      {"3.2", "0.6", "29"},
+                      {"220.20", "-2965.44", "1.52", "79.91", "-0.10", "-12.77"}},
+        PrecisionCase{"BandPassQbp",
+                      kBandPass,
+                      {"6.77", "67", "0.52", "0.44"},
+                      {"5.0", "0.5", "21"},
+                      {"214.57", "1792.91", "1.31", "67.13", "5.30", "-14.23"}},
+        PrecisionCase{"BandPassCoefficient",
+                      kBandPass,
+                      {"4.53", "23", "0.48", "0.80"},
+                      {"1.7", "0.6", "55"},
+                      {"82.48", "0.60", "4.17", "67.35", "-0.92", "17.96"}},
+        PrecisionCase{"BandPass1463",
+                      kBandPass,
+                      {"1.16", "64", "0.43", "0.52"},
+                      {"2.7", "0.5", "40"},
+                      {"196.46", "1.26", "0.31", "88.65", "4.28", "-5.70"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StoppedCase {
+    const char* name;
+    EnclosureType type;
+    Edit inputs;
+    CalcStatus status;
+    std::string_view message;
+};
+
+void PrintTo(const StoppedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoppedDesign : public testing::TestWithParam<StoppedCase> {};
+
+TEST_P(StoppedDesign, ChangesNothing) {
+    const StoppedCase& c = GetParam();
+    DesignForm form = Driver(c.type);
+    switch (c.type) {
+        case kSealed:
+            form.m_strQtc = "0.707";
+            break;
+        case kVented:
+            form.m_strVentDiameter = "3";
+            form.m_strVentCount = "1";
+            break;
+        case kBandPass:
+            BandPassInputs(form);
+            break;
+    }
+    c.inputs(form);
+    const DesignForm before = form;
+    SuitabilityData suitability{42.0f, "42.00"};
+
+    const CalcOutcome outcome = CalculateDesign(form, suitability);
+
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_THAT(outcome.notices, IsEmpty());
+    EXPECT_EQ(form, before);
+    EXPECT_EQ(suitability.m_fEBP, 42.0f);
+    EXPECT_EQ(suitability.m_strEBP, "42.00");
+}
+
+constexpr auto kIncomplete = CalcStatus::Incomplete;
+constexpr auto kRejected = CalcStatus::Rejected;
+
+// The midpoint past the largest single value, which narrows to infinity.
+const std::string kBeyondSingle = "340282356779733661637539395458142568448";
+const std::string kBelowZeroInSingle = "0." + std::string(50, '0') + "1";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommonFields, StoppedDesign,
+    testing::Values(
+        StoppedCase{"VasComma", kSealed, +[](DesignForm& f) { f.m_strVas = "1,5"; }, kRejected,
+                    msg::kVasInvalid},
+        StoppedCase{"VasSign", kVented, +[](DesignForm& f) { f.m_strVas = "-1"; }, kRejected,
+                    msg::kVasInvalid},
+        StoppedCase{"VasExponent", kBandPass, +[](DesignForm& f) { f.m_strVas = "1e3"; }, kRejected,
+                    msg::kVasInvalid},
+        StoppedCase{"VasLeadingSpace", kSealed, +[](DesignForm& f) { f.m_strVas = " 2.0"; },
+                    kRejected, msg::kVasInvalid},
+        StoppedCase{"VasBeyondSingle", kSealed,
+                    +[](DesignForm& f) {
+                        f.m_strVas = kBeyondSingle;
+                        f.m_strFs = "x";
+                    },
+                    kRejected, msg::kVasInvalid},
+        StoppedCase{"VasLonePoint", kSealed, +[](DesignForm& f) { f.m_strVas = "."; }, kIncomplete,
+                    ""},
+        StoppedCase{"VasZero", kVented, +[](DesignForm& f) { f.m_strVas = "0"; }, kIncomplete, ""},
+        StoppedCase{"VasZeroWithDecimals", kBandPass, +[](DesignForm& f) { f.m_strVas = "0.00"; },
+                    kIncomplete, ""},
+        StoppedCase{"VasZeroOnlyInSingle", kSealed,
+                    +[](DesignForm& f) { f.m_strVas = kBelowZeroInSingle; }, kIncomplete, ""},
+        StoppedCase{"VasEmptyFoundBeforeFsLetters", kSealed,
+                    +[](DesignForm& f) {
+                        f.m_strVas = "";
+                        f.m_strFs = "abc";
+                    },
+                    kIncomplete, ""},
+        StoppedCase{"VasLettersFoundBeforeFsEmpty", kSealed,
+                    +[](DesignForm& f) {
+                        f.m_strVas = "abc";
+                        f.m_strFs = "";
+                    },
+                    kRejected, msg::kVasInvalid},
+        StoppedCase{"FsLetters", kSealed, +[](DesignForm& f) { f.m_strFs = "30Hz"; }, kRejected,
+                    msg::kFsInvalid},
+        StoppedCase{"QesTwoPoints", kVented, +[](DesignForm& f) { f.m_strQes = "0.4.0"; },
+                    kRejected, msg::kQesInvalid},
+        StoppedCase{"QtsComma", kBandPass, +[](DesignForm& f) { f.m_strQts = "0,35"; }, kRejected,
+                    msg::kQtsInvalid},
+        StoppedCase{"QtsBeforeCountEmpty", kSealed,
+                    +[](DesignForm& f) {
+                        f.m_strQts = "x";
+                        f.m_strSpeakerCount = "";
+                    },
+                    kRejected, msg::kQtsInvalid},
+        StoppedCase{"CountDecimal", kSealed, +[](DesignForm& f) { f.m_strSpeakerCount = "2.0"; },
+                    kRejected, msg::kSpeakerCountInvalid},
+        StoppedCase{"CountAboveInt16", kVented,
+                    +[](DesignForm& f) { f.m_strSpeakerCount = "32768"; }, kRejected,
+                    msg::kSpeakerCountInvalid},
+        StoppedCase{"CountEmpty", kSealed, +[](DesignForm& f) { f.m_strSpeakerCount = ""; },
+                    kIncomplete, ""},
+        StoppedCase{"CountZero", kBandPass, +[](DesignForm& f) { f.m_strSpeakerCount = "0"; },
+                    kIncomplete, ""},
+        StoppedCase{"UnknownType", kSealed,
+                    +[](DesignForm& f) { f.m_nEnclosureType = static_cast<EnclosureType>(7); },
+                    kIncomplete, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Sealed, StoppedDesign,
+    testing::Values(StoppedCase{"QtcEmptyVentFieldsIgnored", kSealed,
+                                +[](DesignForm& f) {
+                                    f.m_strQtc = "";
+                                    f.m_strVentCount = "abc";
+                                    f.m_strSValue = "abc";
+                                },
+                                kIncomplete, ""},
+                    StoppedCase{"QtcLetters", kSealed, +[](DesignForm& f) { f.m_strQtc = "high"; },
+                                kRejected, msg::kQtcInvalid},
+                    // Every text is examined before any value is tested for zero.
+                    StoppedCase{"QtcLettersWithVasZero", kSealed,
+                                +[](DesignForm& f) {
+                                    f.m_strVas = "0";
+                                    f.m_strQtc = "x";
+                                },
+                                kRejected, msg::kQtcInvalid},
+                    StoppedCase{"QtcZero", kSealed, +[](DesignForm& f) { f.m_strQtc = "0.0"; },
+                                kIncomplete, ""},
+                    StoppedCase{"QtcEqualsQts", kSealed,
+                                +[](DesignForm& f) {
+                                    f.m_strQtc = "0.35";
+                                    f.m_strQts = "0.350";
+                                },
+                                kRejected, msg::kQtcEqualsQts},
+                    StoppedCase{"QtcEqualsQtsWithZeroFs", kSealed,
+                                +[](DesignForm& f) {
+                                    f.m_strQtc = "0.35";
+                                    f.m_strFs = "0";
+                                },
+                                kIncomplete, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Vented, StoppedDesign,
+    testing::Values(StoppedCase{"DiameterEmpty", kVented,
+                                +[](DesignForm& f) { f.m_strVentDiameter = ""; }, kIncomplete, ""},
+                    StoppedCase{"DiameterLettersWithVasZero", kVented,
+                                +[](DesignForm& f) {
+                                    f.m_strVentDiameter = "3in";
+                                    f.m_strVas = "0";
+                                },
+                                kRejected, msg::kVentDiameterInvalid},
+                    StoppedCase{"DiameterBeforeVentCount", kVented,
+                                +[](DesignForm& f) {
+                                    f.m_strVentDiameter = "-3";
+                                    f.m_strVentCount = "x";
+                                },
+                                kRejected, msg::kVentDiameterInvalid},
+                    StoppedCase{"VentCountEmpty", kVented,
+                                +[](DesignForm& f) { f.m_strVentCount = ""; }, kIncomplete, ""},
+                    StoppedCase{"VentCountDecimal", kVented,
+                                +[](DesignForm& f) { f.m_strVentCount = "1.5"; }, kRejected,
+                                msg::kVentCountInvalid},
+                    StoppedCase{"VentCountAboveInt16", kVented,
+                                +[](DesignForm& f) { f.m_strVentCount = "100000"; }, kRejected,
+                                msg::kVentCountInvalid},
+                    StoppedCase{"VentCountZero", kVented,
+                                +[](DesignForm& f) { f.m_strVentCount = "0"; }, kIncomplete, ""},
+                    StoppedCase{"TypedBoxVolumeZero", kVented,
+                                +[](DesignForm& f) {
+                                    f.m_strBoxVolume = "0";
+                                    f.m_bBoxVolumeEdited = true;
+                                },
+                                kRejected, msg::kBoxVolumeZero},
+                    StoppedCase{"TypedBoxVolumeLonePoint", kVented,
+                                +[](DesignForm& f) {
+                                    f.m_strBoxVolume = ".";
+                                    f.m_bBoxVolumeEdited = true;
+                                },
+                                kRejected, msg::kBoxVolumeZero},
+                    StoppedCase{"TypedBoxVolumeZeroOnlyInSingle", kVented,
+                                +[](DesignForm& f) {
+                                    f.m_strBoxVolume = kBelowZeroInSingle;
+                                    f.m_bBoxVolumeEdited = true;
+                                },
+                                kRejected, msg::kBoxVolumeZero},
+                    StoppedCase{"TypedBoxVolumeLetters", kVented,
+                                +[](DesignForm& f) {
+                                    f.m_strBoxVolume = "big";
+                                    f.m_bBoxVolumeEdited = true;
+                                },
+                                kRejected, msg::kBoxVolumeInvalid},
+                    StoppedCase{"TypedBoxVolumeBeyondSingle", kVented,
+                                +[](DesignForm& f) {
+                                    f.m_strBoxVolume = kBeyondSingle;
+                                    f.m_bBoxVolumeEdited = true;
+                                },
+                                kRejected, msg::kBoxVolumeInvalid},
+                    StoppedCase{"TypedBoxVolumeEmptied", kVented,
+                                +[](DesignForm& f) {
+                                    f.m_strBoxVolume = "";
+                                    f.m_bBoxVolumeEdited = true;
+                                },
+                                kIncomplete, ""},
+                    // The typed volume is examined only after the zero tests.
+                    StoppedCase{"TypedBoxVolumeLettersWithQesZero", kVented,
+                                +[](DesignForm& f) {
+                                    f.m_strQes = "0";
+                                    f.m_strBoxVolume = "big";
+                                    f.m_bBoxVolumeEdited = true;
+                                },
+                                kIncomplete, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    BandPass, StoppedDesign,
+    testing::Values(
+        StoppedCase{"DiameterBeforeS", kBandPass,
+                    +[](DesignForm& f) {
+                        f.m_strVentDiameter = "x";
+                        f.m_strSValue = "x";
+                    },
+                    kRejected, msg::kVentDiameterInvalid},
+        StoppedCase{"SLettersBeforeF3L", kBandPass,
+                    +[](DesignForm& f) {
+                        f.m_strSValue = "0.7a";
+                        f.m_strF3L = "x";
+                    },
+                    kRejected, msg::kSValueInvalid},
+        StoppedCase{"SEmpty", kBandPass, +[](DesignForm& f) { f.m_strSValue = ""; }, kIncomplete,
+                    ""},
+        StoppedCase{"F3LLetters", kBandPass, +[](DesignForm& f) { f.m_strF3L = "40Hz"; }, kRejected,
+                    msg::kF3LInvalid},
+        StoppedCase{"F3LEmpty", kBandPass, +[](DesignForm& f) { f.m_strF3L = ""; }, kIncomplete,
+                    ""},
+        StoppedCase{"SZero", kBandPass, +[](DesignForm& f) { f.m_strSValue = "0"; }, kIncomplete,
+                    ""},
+        StoppedCase{"SNotInTable", kBandPass, +[](DesignForm& f) { f.m_strSValue = "0.45"; },
+                    kRejected, msg::kSValueNotInTable},
+        StoppedCase{"SNextToAKey", kBandPass, +[](DesignForm& f) { f.m_strSValue = "0.4000001"; },
+                    kRejected, msg::kSValueNotInTable},
+        // The S lookup comes after the zero tests.
+        StoppedCase{"SNotInTableWithFsZero", kBandPass,
+                    +[](DesignForm& f) {
+                        f.m_strSValue = "0.45";
+                        f.m_strFs = "0";
+                    },
+                    kIncomplete, ""},
+        StoppedCase{"QesZero", kBandPass, +[](DesignForm& f) { f.m_strQes = "0"; }, kIncomplete,
+                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldRange, ATextJustBelowTheSingleLimitIsAccepted) {
+    DesignForm form = Driver(kSealed);
+    form.m_strQtc = "0.707";
+    // Its double lies below the midpoint past the largest single value.
+    form.m_strFs = "340282356779733600000000000000000000000";
+    SuitabilityData suitability = NoEbpYet();
+    EXPECT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+}
+
+TEST(VentedBoxVolume, IsComputedAgainOnceTheEditedFlagIsCleared) {
+    DesignForm form = Driver(kVented);
+    form.m_strVentDiameter = "3";
+    form.m_strVentCount = "1";
+    form.m_strBoxVolume = "0.3";
+    form.m_bBoxVolumeEdited = true;
+    SuitabilityData suitability = NoEbpYet();
+    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+    EXPECT_EQ(form.m_strBoxVolume, "0.3");
+
+    form.m_bBoxVolumeEdited = false;  // the form clears it after every Calculate
+    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+    EXPECT_EQ(form.m_strBoxVolume, "1.62");
+    EXPECT_EQ(form.m_strF3, "33.92");
+}
+
+TEST(SuitabilityData, KeepsTheLastSealedOrVentedEbpThroughBandPass) {
+    DesignForm form = Driver(kSealed);
+    form.m_strQtc = "0.707";
+    BandPassInputs(form);
+    SuitabilityData suitability = NoEbpYet();
+    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+
+    form.m_nEnclosureType = kBandPass;
+    form.m_strFs = "45";
+    form.m_strQes = "0.3";
+    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+    EXPECT_EQ(suitability.m_fEBP, 75.0f);
+    EXPECT_EQ(suitability.m_strEBP, "75.00");
+}
+
+struct EbpCase {
+    float fs;
+    float qes;
+    const char* text;
+    SuitabilityVerdict verdict;
+};
+
+void PrintTo(const EbpCase& c, std::ostream* os) {
+    *os << c.fs << " / " << c.qes;
+}
+
+class Ebp : public testing::TestWithParam<EbpCase> {};
+
+TEST_P(Ebp, StoredInSinglePrecisionAndRated) {
+    const EbpCase& c = GetParam();
+    SuitabilityData suitability;
+    StoreEBP(suitability, c.fs, c.qes);
+    EXPECT_EQ(suitability.m_strEBP, c.text);
+    EXPECT_EQ(SuitabilityVerdictFor(suitability.m_fEBP), c.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, Ebp,
+    testing::Values(EbpCase{30.0f, 0.4f, "75.00", SuitabilityVerdict::Flexible},
+                    EbpCase{25.0f, 0.5f, "50.00", SuitabilityVerdict::SealedCabinet},
+                    // 89.99999865... in double, exactly 90 once stored.
+                    EbpCase{36.0f, 0.4f, "90.00", SuitabilityVerdict::VentedCabinet},
+                    EbpCase{20.0f, 0.5f, "40.00", SuitabilityVerdict::SealedCabinet},
+                    EbpCase{45.0f, 0.3f, "150.00", SuitabilityVerdict::VentedCabinet}));
+
+TEST(Ebp, ThresholdsAreSinglePrecision) {
+    EXPECT_EQ(SuitabilityVerdictFor(-1.0f), SuitabilityVerdict::SealedCabinet);
+    EXPECT_EQ(SuitabilityVerdictFor(50.0f), SuitabilityVerdict::SealedCabinet);
+    EXPECT_EQ(SuitabilityVerdictFor(std::nextafter(50.0f, 100.0f)), SuitabilityVerdict::Flexible);
+    EXPECT_EQ(SuitabilityVerdictFor(std::nextafter(90.0f, 0.0f)), SuitabilityVerdict::Flexible);
+    EXPECT_EQ(SuitabilityVerdictFor(90.0f), SuitabilityVerdict::VentedCabinet);
+}
+
+}  // namespace
+}  // namespace dovrek
