@@ -1,0 +1,55 @@
+#include "platform/dialog_units.h"
+
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+
+namespace dovrek::platform {
+
+namespace {
+
+// Rounds to nearest, halves away from zero, as the old unit conversion did.
+int MulDiv(int value, int numerator, int denominator) {
+    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+}  // namespace
+
+QFont DialogFont(const res::DialogTemplate& tpl) {
+    QFont font;
+    const QString name = QString::fromUtf8(tpl.fontName.data(), qsizetype(tpl.fontName.size()));
+    if (name.isEmpty() || name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
+        // Liberation Sans at the same point size comes closest in width and height.
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        font.setStyleHint(QFont::SansSerif);
+    } else {
+        font.setFamilies({name});
+    }
+    font.setPointSize(tpl.pointSize > 0 ? tpl.pointSize : 8);
+    return font;
+}
+
+DialogUnits::DialogUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m_baseX = std::max(1, (letters / 26 + 1) / 2);
+    m_baseY = std::max(1, metrics.height());
+}
+
+int DialogUnits::ToPixelsX(int dlu) const {
+    return MulDiv(dlu, m_baseX, 4);
+}
+
+int DialogUnits::ToPixelsY(int dlu) const {
+    return MulDiv(dlu, m_baseY, 8);
+}
+
+QRect DialogUnits::ToPixels(int x, int y, int cx, int cy) const {
+    const int left = ToPixelsX(x);
+    const int top = ToPixelsY(y);
+    return QRect(left, top, ToPixelsX(x + cx) - left, ToPixelsY(y + cy) - top);
+}
+
+}  // namespace dovrek::platform

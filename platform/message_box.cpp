@@ -1,0 +1,47 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+
+#include "platform/dialog.h"
+#include "platform/test_support.h"
+#include "platform/window.h"
+#include "resources/ids.h"
+#include "resources/resource_types.h"
+
+namespace dovrek::platform {
+
+std::string AppTitle() {
+    const std::string_view title = res::LoadString(res::IDS_APP_TITLE);
+    return title.empty() ? std::string("Dovrek Windows Application") : std::string(title);
+}
+
+int ShowMessage(QWidget* owner, std::string_view text) {
+    if (!owner) {
+        owner = Dialog::FindOwner();
+    }
+    const std::string caption = AppTitle();
+    if (MessageRecorder* recorder = MessageRecorder::Current()) {
+        recorder->Record({std::string(text), caption, owner});
+        return res::IDOK;
+    }
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption),
+                    QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    if (const auto background = DialogBackground()) {
+        QPalette palette = box.palette();
+        palette.setColor(QPalette::Window, *background);
+        if (const auto ink = DialogText()) {
+            palette.setColor(QPalette::Active, QPalette::WindowText, *ink);
+            palette.setColor(QPalette::Inactive, QPalette::WindowText, *ink);
+        }
+        box.setPalette(palette);
+    }
+    box.exec();
+    return res::IDOK;
+}
+
+int ShowMessage(std::string_view text) {
+    return ShowMessage(nullptr, text);
+}
+
+}  // namespace dovrek::platform

@@ -1,0 +1,178 @@
+#include "platform/test_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/dialog.h"
+
+namespace dovrek::platform {
+
+namespace {
+FakeClock* g_clock = nullptr;
+ModalInterceptor* g_interceptor = nullptr;
+MessageRecorder* g_recorder = nullptr;
+}  // namespace
+
+// --- FakeClock -------------------------------------------------------------------------
+
+FakeClock::FakeClock() {
+    Q_ASSERT(!g_clock);
+    g_clock = this;
+}
+
+FakeClock::~FakeClock() {
+    if (g_clock == this) {
+        g_clock = nullptr;
+    }
+}
+
+FakeClock* FakeClock::Current() {
+    return g_clock;
+}
+
+void FakeClock::Arm(TemplateWindow* window, int id, int milliseconds) {
+    Disarm(window, id);
+    const std::int64_t period = std::max(milliseconds, 1);
+    m_entries.push_back({window, id, period, m_now + period, m_nextOrder++});
+}
+
+void FakeClock::Disarm(TemplateWindow* window, int id) {
+    std::erase_if(m_entries, [&](const Entry& e) { return e.window == window && e.id == id; });
+}
+
+void FakeClock::DisarmAll(TemplateWindow* window) {
+    std::erase_if(m_entries, [&](const Entry& e) { return e.window == window; });
+}
+
+bool FakeClock::IsArmed(const TemplateWindow* window, int id) const {
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const Entry& e) { return e.window == window && e.id == id; });
+}
+
+void FakeClock::Advance(std::int64_t milliseconds) {
+    const std::int64_t target = m_now + std::max<std::int64_t>(milliseconds, 0);
+    for (;;) {
+        // Entries change under the handlers, so the next one is looked up afresh each time.
+        auto next = m_entries.end();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->due <= target && (next == m_entries.end() || it->due < next->due ||
+                                      (it->due == next->due && it->order < next->order))) {
+                next = it;
+            }
+        }
+        if (next == m_entries.end()) {
+            break;
+        }
+        m_now = std::max(m_now, next->due);
+        next->due += next->period;
+        next->order = m_nextOrder++;
+        TemplateWindow* window = next->window;
+        const int id = next->id;
+        window->OnTimer(id);
+    }
+    m_now = std::max(m_now, target);
+}
+
+// --- ModalInterceptor ------------------------------------------------------------------
+
+ModalInterceptor::ModalInterceptor() {
+    Q_ASSERT(!g_interceptor);
+    g_interceptor = this;
+}
+
+ModalInterceptor::~ModalInterceptor() {
+    if (g_interceptor == this) {
+        g_interceptor = nullptr;
+    }
+}
+
+ModalInterceptor* ModalInterceptor::Current() {
+    return g_interceptor;
+}
+
+void ModalInterceptor::Expect(Handler handler) {
+    m_handlers.push_back(std::move(handler));
+}
+
+int ModalInterceptor::Run(Dialog& dialog) {
+    m_captions.push_back(dialog.Caption());
+    if (m_handlers.empty()) {
+        ++m_unexpected;
+        qWarning("ModalInterceptor: no handler for dialog \"%s\"", dialog.Caption().c_str());
+        return -1;
+    }
+    Handler handler = std::move(m_handlers.front());
+    m_handlers.pop_front();
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
+    handler(dialog);
+    if (!dialog.HasEnded()) {
+        ++m_unfinished;
+        qWarning("ModalInterceptor: handler left dialog \"%s\" open", dialog.Caption().c_str());
+        return -1;
+    }
+    return dialog.result();
+}
+
+// --- MessageRecorder -------------------------------------------------------------------
+
+MessageRecorder::MessageRecorder() {
+    Q_ASSERT(!g_recorder);
+    g_recorder = this;
+}
+
+MessageRecorder::~MessageRecorder() {
+    if (g_recorder == this) {
+        g_recorder = nullptr;
+    }
+}
+
+MessageRecorder* MessageRecorder::Current() {
+    return g_recorder;
+}
+
+std::vector<std::string> MessageRecorder::Texts() const {
+    std::vector<std::string> texts;
+    for (const Message& m : m_messages) {
+        texts.push_back(m.text);
+    }
+    return texts;
+}
+
+void MessageRecorder::Record(Message message) {
+    m_messages.push_back(message);
+    if (m_action) {
+        m_action(m_messages.back());
+    }
+}
+
+// --- WhenModal -------------------------------------------------------------------------
+
+void WhenModal(std::function<void(QWidget*)> action, int timeoutMs) {
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto* poll = new QTimer(qApp);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [=]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool found = modal && modal != before && modal->isVisible();
+        if (!found && clock->elapsed() < timeoutMs) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        if (found) {
+            action(modal);
+        } else {
+            qWarning("WhenModal: no modal widget appeared");
+        }
+    });
+    poll->start(10);
+}
+
+}  // namespace dovrek::platform

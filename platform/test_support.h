@@ -1,0 +1,126 @@
+// Seams for tests of windows built on this layer, so that no test waits in real time or
+// hangs in a modal loop:
+//   FakeClock        while one lives, window timers tick only from Advance(ms).
+//   ModalInterceptor while one lives, DoModal builds, initialises and shows the dialog, then
+//                    hands it to the next queued handler, which ends it (EndDialog, or QTest
+//                    clicks and keys); nested DoModal calls take the next handler.
+//   MessageRecorder  while one lives, message boxes are recorded and answered OK unseen.
+//   WhenModal        for the few tests that run a real modal loop: runs an action on the
+//                    next modal widget once the event loop shows it.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dovrek::platform {
+
+class Dialog;
+class TemplateWindow;
+
+class FakeClock {
+public:
+    FakeClock();
+    ~FakeClock();
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    // The one installed now, or nullptr.
+    static FakeClock* Current();
+
+    // Moves time on, delivering every tick that falls due in order of its time (ties in
+    // the order the timers were armed). Handlers may set and kill timers, open dialogs
+    // through a ModalInterceptor and call Advance again.
+    void Advance(std::int64_t milliseconds);
+    std::int64_t Now() const { return m_now; }
+
+    // Used by TemplateWindow.
+    void Arm(TemplateWindow* window, int id, int milliseconds);
+    void Disarm(TemplateWindow* window, int id);
+    void DisarmAll(TemplateWindow* window);
+    bool IsArmed(const TemplateWindow* window, int id) const;
+
+private:
+    struct Entry {
+        TemplateWindow* window;
+        int id;
+        std::int64_t period;
+        std::int64_t due;
+        std::uint64_t order;
+    };
+    std::vector<Entry> m_entries;
+    std::int64_t m_now = 0;
+    std::uint64_t m_nextOrder = 0;
+};
+
+class ModalInterceptor {
+public:
+    using Handler = std::function<void(Dialog&)>;
+
+    ModalInterceptor();
+    ~ModalInterceptor();
+    ModalInterceptor(const ModalInterceptor&) = delete;
+    ModalInterceptor& operator=(const ModalInterceptor&) = delete;
+
+    static ModalInterceptor* Current();
+
+    // Queues the handler for the next DoModal.
+    void Expect(Handler handler);
+    // Handlers not yet used.
+    std::size_t Pending() const { return m_handlers.size(); }
+    // DoModal calls that found no handler (they answer -1), and handlers that returned
+    // without ending their dialog (DoModal answers -1 for those too).
+    int Unexpected() const { return m_unexpected; }
+    int Unfinished() const { return m_unfinished; }
+    // Captions of the dialogs run so far, in order.
+    const std::vector<std::string>& Captions() const { return m_captions; }
+
+    // Used by Dialog::DoModal.
+    int Run(Dialog& dialog);
+
+private:
+    std::deque<Handler> m_handlers;
+    std::vector<std::string> m_captions;
+    int m_unexpected = 0;
+    int m_unfinished = 0;
+};
+
+class MessageRecorder {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        QPointer<QWidget> owner;
+    };
+
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    static MessageRecorder* Current();
+
+    // Runs while the recorded box would be up, e.g. to let a FakeClock advance.
+    void OnMessage(std::function<void(const Message&)> action) { m_action = std::move(action); }
+
+    const std::vector<Message>& Messages() const { return m_messages; }
+    std::vector<std::string> Texts() const;
+    void Clear() { m_messages.clear(); }
+
+    // Used by ShowMessage.
+    void Record(Message message);
+
+private:
+    std::vector<Message> m_messages;
+    std::function<void(const Message&)> m_action;
+};
+
+// Polls the event loop for the next modal widget other than the ones already up and runs
+// action on it; give up after timeoutMs. For tests that enter a real exec().
+void WhenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+
+}  // namespace dovrek::platform

@@ -1,0 +1,549 @@
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <charconv>
+
+#include "platform/test_support.h"
+
+namespace dovrek::platform {
+
+namespace {
+
+std::optional<QColor> g_dialogBackground;
+std::optional<QColor> g_dialogText;
+
+std::map<std::string, CustomControlFactory>& Factories() {
+    static std::map<std::string, CustomControlFactory> factories;
+    return factories;
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Static texts show "&x" as an underlined x and "&&" as "&"; a label without a buddy
+// would show the ampersands, so they are resolved here.
+QString WithoutMnemonics(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void SetWindowColor(QWidget* widget, const std::optional<QColor>& color, bool fill) {
+    if (!widget || !color) {
+        return;
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, *color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(fill);
+}
+
+}  // namespace
+
+void SetDialogColors(QColor background, QColor text) {
+    g_dialogBackground = background;
+    g_dialogText = text;
+}
+
+std::optional<QColor> DialogBackground() {
+    return g_dialogBackground;
+}
+std::optional<QColor> DialogText() {
+    return g_dialogText;
+}
+
+void RegisterCustomControl(std::string className, CustomControlFactory factory) {
+    Factories()[std::move(className)] = std::move(factory);
+}
+
+void UnregisterCustomControl(const std::string& className) {
+    Factories().erase(className);
+}
+
+// The surface hands its paint and Enter key events back to the window.
+class TemplateWindow::SurfaceWidget : public QWidget {
+public:
+    SurfaceWidget(TemplateWindow& owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_owner.OnPaint(painter);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            m_owner.OnReturnKey();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    TemplateWindow& m_owner;
+};
+
+namespace {
+const res::DialogTemplate kEmptyTemplate{0, {}, 0, 0, 0, 0, {}, 8, res::DS_NONE, {}};
+}
+
+TemplateWindow::TemplateWindow(const res::DialogTemplate* tpl)
+    : m_template(tpl), m_font(DialogFont(tpl ? *tpl : kEmptyTemplate)), m_units(m_font) {}
+
+TemplateWindow::~TemplateWindow() {
+    if (FakeClock* clock = FakeClock::Current()) {
+        clock->DisarmAll(this);
+    }
+    m_realTimers.clear();
+    DestroySurface();
+}
+
+// --- building --------------------------------------------------------------------------
+
+QWidget* TemplateWindow::BuildSurface(QWidget* parent) {
+    DestroySurface();
+    if (!m_template) {
+        return nullptr;
+    }
+    auto* surface = new SurfaceWidget(*this, parent);
+    m_surface = surface;
+    surface->setFont(m_font);
+    const QRect client = m_units.ToPixels(0, 0, m_template->cx, m_template->cy);
+    surface->setFixedSize(client.size());
+
+    // A radio group runs from a radio button to the next control that starts a group.
+    int group = -1;
+    bool inGroup = false;
+    for (const res::ControlTemplate& ctl : m_template->controls) {
+        const bool starts = (ctl.style & res::CS_GROUP) != 0;
+        if (ctl.kind == res::ControlKind::RadioButton) {
+            if (starts || !inGroup) {
+                group = int(m_radioGroups.size());
+                auto* buttons = new QButtonGroup(surface);
+                buttons->setExclusive(true);
+                m_radioGroups.push_back(buttons);
+                inGroup = true;
+            }
+            MakeControl(ctl, group);
+        } else {
+            if (starts) {
+                inGroup = false;
+            }
+            MakeControl(ctl, -1);
+        }
+    }
+
+    // Template order is tab order.
+    QWidget* previous = nullptr;
+    for (const Control& c : m_controls) {
+        if (c.widget && (c.widget->focusPolicy() & Qt::TabFocus)) {
+            if (previous) {
+                QWidget::setTabOrder(previous, c.widget);
+            }
+            previous = c.widget;
+        }
+    }
+    // Group boxes frame the controls they hold, whatever their place in the template.
+    for (const Control& c : m_controls) {
+        if (c.tpl->kind == res::ControlKind::GroupBox && c.widget) {
+            c.widget->lower();
+        }
+    }
+    ApplyColors();
+    return surface;
+}
+
+void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup) {
+    QWidget* widget = nullptr;
+    const QString text = FromUtf8(ctl.text);
+    const int id = ctl.id;
+    const Qt::FocusPolicy takesFocus =
+        (ctl.style & res::CS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+    switch (ctl.kind) {
+        case res::ControlKind::Static: {
+            auto* label = new QLabel(m_surface);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(WithoutMnemonics(text));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setWordWrap(true);
+            widget = label;
+            break;
+        }
+        case res::ControlKind::Edit: {
+            auto* edit = new QLineEdit(m_surface);
+            edit->setText(text);
+            edit->setReadOnly((ctl.style & res::CS_READONLY) != 0);
+            edit->setFocusPolicy(takesFocus);
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] {
+                if (m_exchangeDepth == 0) {
+                    OnEditChange(id);
+                }
+            });
+            widget = edit;
+            break;
+        }
+        case res::ControlKind::GroupBox: {
+            auto* box = new QGroupBox(text, m_surface);
+            box->setFocusPolicy(Qt::NoFocus);
+            widget = box;
+            break;
+        }
+        case res::ControlKind::RadioButton: {
+            auto* radio = new QRadioButton(text, m_surface);
+            radio->setAutoExclusive(false);
+            radio->setFocusPolicy(takesFocus);
+            m_radioGroups[std::size_t(radioGroup)]->addButton(radio);
+            QObject::connect(radio, &QRadioButton::clicked, radio, [this, id] {
+                if (m_exchangeDepth == 0) {
+                    OnClicked(id);
+                }
+            });
+            widget = radio;
+            break;
+        }
+        case res::ControlKind::PushButton:
+        case res::ControlKind::DefPushButton: {
+            auto* button = new QPushButton(text, m_surface);
+            button->setAutoDefault(false);
+            button->setDefault(ctl.kind == res::ControlKind::DefPushButton);
+            button->setFocusPolicy(takesFocus);
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [this, id] { RouteCommand(id); });
+            widget = button;
+            break;
+        }
+        case res::ControlKind::Icon: {
+            auto* label = new QLabel(m_surface);
+            int iconId = 0;
+            std::from_chars(ctl.text.data(), ctl.text.data() + ctl.text.size(), iconId);
+            const QPixmap pixmap(FromUtf8(res::IconPath(iconId)));
+            label->setPixmap(pixmap);
+            widget = label;
+            break;
+        }
+        case res::ControlKind::Custom: {
+            const auto found = Factories().find(std::string(ctl.className));
+            if (found != Factories().end() && found->second) {
+                widget = found->second(CustomControlContext{*m_template, ctl, m_units, m_surface});
+            }
+            if (!widget) {
+                widget = new QWidget(m_surface);
+            }
+            widget->setParent(m_surface);
+            break;
+        }
+    }
+
+    QRect place = m_units.ToPixels(ctl.x, ctl.y, ctl.cx, ctl.cy);
+    if (ctl.kind == res::ControlKind::Icon) {
+        // Icons keep their own size.
+        const auto* label = static_cast<QLabel*>(widget);
+        if (!label->pixmap().isNull()) {
+            place.setSize(label->pixmap().size());
+        }
+    }
+    widget->setGeometry(place);
+    widget->setObjectName(QString::number(id));
+    widget->setProperty("dovrekControlId", id);
+    if (ctl.style & res::CS_DISABLED) {
+        widget->setEnabled(false);
+    }
+    widget->setVisible((ctl.style & res::CS_HIDDEN) == 0);
+    m_controls.push_back(Control{&ctl, widget, radioGroup});
+}
+
+void TemplateWindow::DestroySurface() {
+    m_controls.clear();
+    m_radioGroups.clear();
+    delete m_surface.data();
+    m_surface = nullptr;
+}
+
+void TemplateWindow::ApplyColors() {
+    if (!m_surface) {
+        return;
+    }
+    auto answer = [this](CtlColor kind) {
+        std::optional<QColor> color = OnCtlColor(kind);
+        return color ? color : g_dialogBackground;
+    };
+    const std::optional<QColor> own = answer(CtlColor::Dialog);
+    const std::optional<QColor> statics = answer(CtlColor::Static);
+    const std::optional<QColor> buttons = answer(CtlColor::Button);
+    const std::optional<QColor> edits = OnCtlColor(CtlColor::Edit);
+
+    if (g_dialogText) {
+        // Disabled texts keep the greyed colour of the style.
+        QPalette palette = m_surface->palette();
+        palette.setColor(QPalette::Active, QPalette::WindowText, *g_dialogText);
+        palette.setColor(QPalette::Inactive, QPalette::WindowText, *g_dialogText);
+        palette.setColor(QPalette::Active, QPalette::ButtonText, *g_dialogText);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, *g_dialogText);
+        m_surface->setPalette(palette);
+    }
+    SetWindowColor(m_surface, own, true);
+    for (const Control& c : m_controls) {
+        QWidget* w = c.widget;
+        switch (c.tpl->kind) {
+            case res::ControlKind::Static:
+            case res::ControlKind::Icon:
+                SetWindowColor(w, statics, true);
+                break;
+            case res::ControlKind::RadioButton:
+            case res::ControlKind::GroupBox:
+                SetWindowColor(w, buttons, true);
+                break;
+            case res::ControlKind::PushButton:
+            case res::ControlKind::DefPushButton:
+                // Only the ground around the button; its face keeps the style's colour.
+                SetWindowColor(w, buttons, false);
+                break;
+            case res::ControlKind::Edit:
+                if (edits && w) {
+                    QPalette palette = w->palette();
+                    palette.setColor(QPalette::Base, *edits);
+                    w->setPalette(palette);
+                }
+                break;
+            case res::ControlKind::Custom:
+                break;
+        }
+    }
+}
+
+void TemplateWindow::RefreshColors() {
+    ApplyColors();
+    if (m_surface) {
+        m_surface->update();
+    }
+}
+
+// --- controls --------------------------------------------------------------------------
+
+const TemplateWindow::Control* TemplateWindow::Find(int id) const {
+    for (const Control& c : m_controls) {
+        if (c.tpl->id == id && c.widget) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* TemplateWindow::GetDlgItem(int id) const {
+    const Control* c = Find(id);
+    return c ? c->widget.data() : nullptr;
+}
+
+bool TemplateWindow::EnableWindow(int id, bool enable) {
+    QWidget* w = GetDlgItem(id);
+    if (!w) {
+        return false;
+    }
+    // Only the control's own state counts, not that of a window around it.
+    const bool wasDisabled = w->testAttribute(Qt::WA_ForceDisabled);
+    w->setEnabled(enable);
+    return wasDisabled;
+}
+
+void TemplateWindow::SetFocus(int id) {
+    if (QWidget* w = GetDlgItem(id)) {
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TemplateWindow::ShowWindow(int id, bool show) {
+    if (QWidget* w = GetDlgItem(id)) {
+        w->setVisible(show);
+    }
+}
+
+bool TemplateWindow::IsChecked(int id) const {
+    const auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    return button && button->isChecked();
+}
+
+std::string TemplateWindow::GetItemText(int id) const {
+    QWidget* w = GetDlgItem(id);
+    QString text;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        text = edit->text();
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->text();
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        text = box->title();
+    }
+    return text.toStdString();
+}
+
+void TemplateWindow::SetItemText(int id, std::string_view value) {
+    QWidget* w = GetDlgItem(id);
+    const QString text = FromUtf8(value);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(text);
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        box->setTitle(text);
+    }
+}
+
+void TemplateWindow::FocusFirstTabStop() {
+    for (const Control& c : m_controls) {
+        QWidget* w = c.widget;
+        if (w && (c.tpl->style & res::CS_TABSTOP) && w->isEnabled() && !w->isHidden()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TemplateWindow::OnReturnKey() {
+    // Enter runs the focused push button, else the default button.
+    QWidget* focus = QApplication::focusWidget();
+    for (const Control& c : m_controls) {
+        if (c.widget && c.widget == focus &&
+            (c.tpl->kind == res::ControlKind::PushButton ||
+             c.tpl->kind == res::ControlKind::DefPushButton)) {
+            static_cast<QPushButton*>(focus)->click();
+            return;
+        }
+    }
+    for (const Control& c : m_controls) {
+        if (c.widget && c.tpl->kind == res::ControlKind::DefPushButton) {
+            if (c.widget->isEnabled()) {
+                static_cast<QPushButton*>(c.widget.data())->click();
+            }
+            return;
+        }
+    }
+    OnReturnWithoutDefault();
+}
+
+// --- data exchange ---------------------------------------------------------------------
+
+bool TemplateWindow::UpdateData(bool read) {
+    // The guard drops the window's own notices; signals stay connected.
+    ++m_exchangeDepth;
+    DataExchange dx(*this, read);
+    DoDataExchange(dx);
+    --m_exchangeDepth;
+    return true;
+}
+
+std::vector<QWidget*> TemplateWindow::RadioGroupOf(int firstId) const {
+    std::vector<QWidget*> buttons;
+    const Control* first = Find(firstId);
+    if (!first || first->group < 0) {
+        return buttons;
+    }
+    for (const Control& c : m_controls) {
+        if (c.group == first->group && c.widget) {
+            buttons.push_back(c.widget);
+        }
+    }
+    return buttons;
+}
+
+void DataExchange::Text(int id, std::string& value) {
+    QWidget* w = m_window.GetDlgItem(id);
+    if (!w) {
+        qWarning("data exchange: no control %d", id);
+        return;
+    }
+    if (m_read) {
+        value = m_window.GetItemText(id);
+        return;
+    }
+    if (m_window.GetItemText(id) != value) {
+        m_window.SetItemText(id, value);
+    }
+}
+
+void DataExchange::Radio(int firstId, int& index) {
+    const std::vector<QWidget*> buttons = m_window.RadioGroupOf(firstId);
+    if (buttons.empty()) {
+        qWarning("data exchange: no radio group at %d", firstId);
+        return;
+    }
+    if (m_read) {
+        index = -1;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (static_cast<QRadioButton*>(buttons[i])->isChecked()) {
+                index = int(i);
+                break;
+            }
+        }
+        return;
+    }
+    auto* group = static_cast<QRadioButton*>(buttons.front())->group();
+    // An exclusive group will not let its checked button go.
+    group->setExclusive(false);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        static_cast<QRadioButton*>(buttons[i])->setChecked(int(i) == index);
+    }
+    group->setExclusive(true);
+}
+
+// --- timers ----------------------------------------------------------------------------
+
+void TemplateWindow::SetTimer(int id, int milliseconds) {
+    KillTimer(id);
+    if (FakeClock* clock = FakeClock::Current()) {
+        clock->Arm(this, id, milliseconds);
+        return;
+    }
+    StartRealTimer(id, milliseconds);
+}
+
+void TemplateWindow::StartRealTimer(int id, int milliseconds) {
+    // Timers are kept and restarted, never deleted inside their own tick.
+    std::unique_ptr<QTimer>& timer = m_realTimers[id];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [this, id] { OnTimer(id); });
+    }
+    timer->start(std::max(milliseconds, 1));
+}
+
+void TemplateWindow::KillTimer(int id) {
+    if (FakeClock* clock = FakeClock::Current()) {
+        clock->Disarm(this, id);
+    }
+    const auto found = m_realTimers.find(id);
+    if (found != m_realTimers.end()) {
+        found->second->stop();
+    }
+}
+
+bool TemplateWindow::IsTimerSet(int id) const {
+    if (const FakeClock* clock = FakeClock::Current(); clock && clock->IsArmed(this, id)) {
+        return true;
+    }
+    const auto found = m_realTimers.find(id);
+    return found != m_realTimers.end() && found->second->isActive();
+}
+
+}  // namespace dovrek::platform

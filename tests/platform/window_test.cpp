@@ -1,0 +1,303 @@
+// The template window, driven through a form view: controls by id, data exchange,
+// notices, tab order, Enter, colours, custom controls and dialog units.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+#include "engine/design.h"
+#include "platform/form_view.h"
+
+using namespace dovrek;
+using namespace dovrek::platform;
+using res::ControlKind;
+
+namespace {
+
+enum : int { kName = 11, kNote = 12, kShown = 13, kFirst = 20, kSecond = 21, kThird = 22 };
+enum : int { kRun = 30, kOther = 31, kLocked = 14, kPlain = 15, kCustom = 40 };
+
+constexpr res::ControlTemplate kControls[] = {
+    {-1, ControlKind::GroupBox, "Box", 0, 0, 100, 80, res::CS_NONE},
+    {-1, ControlKind::Static, "&Name:", 4, 4, 40, 8, res::CS_GROUP},
+    {kName, ControlKind::Edit, "", 50, 2, 40, 13, res::CS_TABSTOP | res::CS_AUTOHSCROLL},
+    {kLocked, ControlKind::Edit, "", 50, 18, 40, 13, res::CS_TABSTOP | res::CS_DISABLED},
+    {kPlain, ControlKind::Edit, "", 50, 34, 40, 13, res::CS_NONE},
+    {kNote, ControlKind::Edit, "", 50, 50, 40, 13, res::CS_TABSTOP | res::CS_READONLY},
+    {kShown, ControlKind::Static, "", 4, 66, 40, 8, res::CS_GROUP},
+    {kFirst, ControlKind::RadioButton, "A", 104, 4, 40, 10, res::CS_GROUP | res::CS_TABSTOP},
+    {kSecond, ControlKind::RadioButton, "B", 104, 14, 40, 10, res::CS_NONE},
+    {kThird, ControlKind::RadioButton, "C", 104, 24, 40, 10, res::CS_DISABLED},
+    {-1, ControlKind::Static, "", 104, 34, 40, 8, res::CS_GROUP},
+    {kRun, ControlKind::DefPushButton, "Run", 150, 4, 50, 14, res::CS_TABSTOP},
+    {kOther, ControlKind::PushButton, "Other", 150, 20, 50, 14, res::CS_TABSTOP},
+    {kCustom, ControlKind::Custom, "LIB;Thing;Hello", 0, 100, 200, 20, res::CS_NONE, "Probe"},
+};
+constexpr res::DialogTemplate kForm{1,        {}, 0, 0, 200, 120, "MS Sans Serif", 8, res::DS_CHILD,
+                                    kControls};
+
+class ProbeView : public FormView {
+public:
+    ProbeView() : FormView(kForm) {}
+
+    std::string m_strName, m_strNote, m_strShown;
+    int m_nChoice = -1;
+    std::vector<std::string> m_events;
+    std::function<void()> m_duringExchange;
+    std::optional<QColor> m_ground;
+
+    void DoDataExchange(DataExchange& dx) override {
+        dx.Text(kName, m_strName);
+        dx.Text(kNote, m_strNote);
+        dx.Text(kShown, m_strShown);
+        dx.Radio(kFirst, m_nChoice);
+        if (m_duringExchange) {
+            m_duringExchange();
+        }
+    }
+    void OnEditChange(int id) override { m_events.push_back("change " + std::to_string(id)); }
+    void OnClicked(int id) override { m_events.push_back("click " + std::to_string(id)); }
+    bool OnCommand(int id) override {
+        m_events.push_back("command " + std::to_string(id));
+        return true;
+    }
+    std::optional<QColor> OnCtlColor(CtlColor kind) override {
+        return kind == CtlColor::Edit ? std::nullopt : m_ground;
+    }
+};
+
+QColor WindowColor(QWidget* w) {
+    return w->palette().color(QPalette::Window);
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProbeView> m_view;
+
+    QLineEdit* Edit(int id) { return m_view->Item<QLineEdit>(id); }
+    QRadioButton* Radio(int id) { return m_view->Item<QRadioButton>(id); }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void init() {
+        m_view = std::make_unique<ProbeView>();
+        QVERIFY(m_view->Create(nullptr));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    }
+
+    void cleanup() {
+        m_view.reset();
+        UnregisterCustomControl("Probe");
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void controlsFoundByIdAndBuiltFromTheTemplate() {
+        QVERIFY(Edit(kName));
+        QVERIFY(Edit(kNote)->isReadOnly());
+        QVERIFY(!Edit(kLocked)->isEnabled());
+        QVERIFY(m_view->Item<QPushButton>(kRun)->isDefault());
+        QVERIFY(!m_view->GetDlgItem(999));
+        // A static text shows its mnemonic, not the ampersand.
+        const auto labels = m_view->Surface()->findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->text() == "Name:"; }));
+        // Without a registered factory a custom control still holds its place.
+        QVERIFY(m_view->GetDlgItem(kCustom));
+    }
+
+    void showWritesOnlyTextsThatDiffer() {
+        m_view->m_strName = "abc";
+        m_view->m_strShown = "2.50";
+        m_view->UpdateData(false);
+        QCOMPARE(Edit(kName)->text(), QString("abc"));
+        QCOMPARE(m_view->GetItemText(kShown), std::string("2.50"));
+
+        // An unchanged text is left alone: the caret stays where the user put it.
+        Edit(kName)->setCursorPosition(1);
+        m_view->UpdateData(false);
+        QCOMPARE(Edit(kName)->cursorPosition(), 1);
+
+        m_view->m_strName = "abd";
+        m_view->UpdateData(false);
+        QCOMPARE(Edit(kName)->text(), QString("abd"));
+        QCOMPARE(Edit(kName)->cursorPosition(), 3);
+    }
+
+    void readCopiesTheControls() {
+        QTest::keyClicks(Edit(kName), "12.5");
+        Radio(kSecond)->click();
+        m_view->UpdateData(true);
+        QCOMPARE(m_view->m_strName, std::string("12.5"));
+        QCOMPARE(m_view->m_nChoice, 1);
+    }
+
+    void radioGroupIndex_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("checked");  // the id expected checked, 0 for none
+        QTest::newRow("none") << -1 << 0;
+        QTest::newRow("first") << 0 << int(kFirst);
+        QTest::newRow("second") << 1 << int(kSecond);
+        QTest::newRow("disabled third") << 2 << int(kThird);
+    }
+    void radioGroupIndex() {
+        QFETCH(int, index);
+        QFETCH(int, checked);
+        Radio(kFirst)->click();  // something to uncheck first
+        m_view->m_nChoice = index;
+        m_view->UpdateData(false);
+        for (int id : {int(kFirst), int(kSecond), int(kThird)}) {
+            QCOMPARE(Radio(id)->isChecked(), id == checked);
+        }
+        m_view->m_nChoice = 7;
+        m_view->UpdateData(true);
+        QCOMPARE(m_view->m_nChoice, index);
+    }
+
+    void radioGroupIndexIntoAnEnum() {
+        struct Record : ProbeView {
+            DriverCoupling m_nCoupling = DriverCoupling::None;
+            void DoDataExchange(DataExchange& dx) override { dx.Radio(kFirst, m_nCoupling); }
+        };
+        Record record;
+        QVERIFY(record.Create(nullptr));
+        record.m_nCoupling = DriverCoupling::Isobaric;
+        record.UpdateData(false);
+        QVERIFY(record.IsChecked(kSecond));
+        record.Item<QRadioButton>(kFirst)->click();
+        record.UpdateData(true);
+        QCOMPARE(record.m_nCoupling, DriverCoupling::AcousticCoupled);
+    }
+
+    void noticesComeFromTheUserOnly() {
+        // Writing during an exchange sends nothing, nor does typing while one runs.
+        m_view->m_strName = "7";
+        m_view->m_nChoice = 1;
+        m_view->m_duringExchange = [this] {
+            QTest::keyClicks(Edit(kName), "8");
+            Radio(kFirst)->click();
+        };
+        m_view->UpdateData(false);
+        QVERIFY(m_view->m_events.empty());
+
+        m_view->m_duringExchange = nullptr;
+        QTest::keyClicks(Edit(kName), "9");
+        QTest::mouseClick(Radio(kSecond), Qt::LeftButton);
+        m_view->SetItemText(kName, "written");
+        QCOMPARE(m_view->m_events, (std::vector<std::string>{"change 11", "click 21"}));
+    }
+
+    void enableWindowAnswersWhetherItWasDisabled() {
+        const std::pair<bool, bool> steps[] = {// enable, answer
+                                               {false, false},
+                                               {false, true},
+                                               {true, true},
+                                               {true, false}};
+        for (auto [enable, answer] : steps) {
+            QCOMPARE(m_view->EnableWindow(kName, enable), answer);
+            QCOMPARE(Edit(kName)->isEnabled(), enable);
+        }
+        QCOMPARE(m_view->EnableWindow(kLocked, true), true);
+        QCOMPARE(m_view->EnableWindow(999, true), false);
+    }
+
+    void tabFollowsTemplateOrderAndSkipsDisabledControls() {
+        m_view->EnableWindow(kLocked, false);
+        m_view->EnableWindow(kOther, false);
+        m_view->SetFocus(kName);
+        QCOMPARE(QApplication::focusWidget(), Edit(kName));
+        // Skipped: kLocked and kOther (disabled), kPlain and kSecond (no tab stops).
+        for (int id : {int(kNote), int(kFirst), int(kRun), int(kName)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::number(id));
+        }
+    }
+
+    void enterRunsTheFocusedOrTheDefaultButton() {
+        QTest::keyClick(Edit(kName), Qt::Key_Return);
+        m_view->SetFocus(kOther);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(m_view->GetDlgItem(kOther), Qt::LeftButton);
+        // A disabled default button is not run.
+        m_view->EnableWindow(kRun, false);
+        m_view->SetFocus(kName);
+        QTest::keyClick(Edit(kName), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(m_view->m_events,
+                 (std::vector<std::string>{"command 30", "command 31", "command 31"}));
+    }
+
+    void coloursFollowTheWindowsAnswers() {
+        const QColor grey(128, 128, 128);
+        const QColor editBase = Edit(kName)->palette().color(QPalette::Base);
+        m_view->m_ground = grey;
+        m_view->RefreshColors();
+        QCOMPARE(WindowColor(m_view->Surface()), grey);
+        QCOMPARE(WindowColor(m_view->GetDlgItem(kShown)), grey);
+        QCOMPARE(WindowColor(m_view->GetDlgItem(kFirst)), grey);
+        QVERIFY(m_view->GetDlgItem(kShown)->autoFillBackground());
+        QCOMPARE(WindowColor(m_view->viewport()), grey);
+        QCOMPARE(Edit(kName)->palette().color(QPalette::Base), editBase);
+    }
+
+    void customControlsComeFromTheirFactory() {
+        const res::ControlTemplate* seen = nullptr;
+        RegisterCustomControl("Probe", [&](const CustomControlContext& c) -> QWidget* {
+            seen = &c.control;
+            return new QLabel("made", c.parent);
+        });
+        ProbeView view;
+        QVERIFY(view.Create(nullptr));
+        QVERIFY(seen);
+        QCOMPARE(seen->text, std::string_view("LIB;Thing;Hello"));
+        auto* made = view.Item<QLabel>(kCustom);
+        QVERIFY(made);
+        QCOMPARE(made->text(), QString("made"));
+        QCOMPARE(made->geometry(), view.Units().ToPixels(0, 100, 200, 20));
+    }
+
+    void dialogUnitsKeepProportions_data() {
+        QTest::addColumn<int>("baseX");
+        QTest::addColumn<int>("baseY");
+        QTest::newRow("6x13") << 6 << 13;
+        QTest::newRow("7x12") << 7 << 12;
+        QTest::newRow("5x10") << 5 << 10;
+    }
+    void dialogUnitsKeepProportions() {
+        QFETCH(int, baseX);
+        QFETCH(int, baseY);
+        const DialogUnits units(baseX, baseY);
+        // Neighbours that touch in units touch in pixels.
+        const QRect left = units.ToPixels(9, 15, 61, 8);
+        const QRect right = units.ToPixels(70, 12, 40, 13);
+        QCOMPARE(left.right() + 1, right.left());
+        // Four horizontal units are one average character, eight vertical ones a line.
+        QCOMPARE(units.ToPixelsX(400), 100 * baseX);
+        QCOMPARE(units.ToPixelsY(800), 100 * baseY);
+    }
+
+    void aBuiltWindowHasTheTemplatesProportions() {
+        // The run button sits at three quarters of the width, the custom control spans it.
+        const QWidget* surface = m_view->Surface();
+        const double atX = double(m_view->GetDlgItem(kRun)->x()) / surface->width();
+        const double spanX = double(m_view->GetDlgItem(kCustom)->width()) / surface->width();
+        const double atY = double(m_view->GetDlgItem(kCustom)->y()) / surface->height();
+        QVERIFY(qAbs(atX - 150.0 / 200) < 0.01);
+        QVERIFY(qAbs(spanX - 1.0) < 0.01);
+        QVERIFY(qAbs(atY - 100.0 / 120) < 0.01);
+        QVERIFY(m_view->Units().baseX() > 0 && m_view->Units().baseY() > m_view->Units().baseX());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
