@@ -140,8 +140,7 @@ ChildFrame* DocumentTemplate::OpenDocumentFile(MdiFrame& frame, const QString& p
     }
     Document* doc = document.get();
     QWidget* view = m_view.create ? m_view.create() : nullptr;
-    CommandTarget* target = view && m_view.commandTarget ? m_view.commandTarget(view) : nullptr;
-    if (!child->Create(frame, m_resourceId, std::move(document), view, target)) {
+    if (!child->Create(frame, m_resourceId, std::move(document), view, m_view)) {
         delete child;
         return nullptr;
     }

@@ -7,7 +7,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "platform/command.h"
@@ -55,28 +54,22 @@ private:
     QString m_title;
 };
 
-// How the template makes the view of a document and reaches its first-display step and its
-// commands; ViewClassOf<V>() fills it for any widget class with OnInitialUpdate().
+// How the template makes the view of a document, puts it into its child frame, runs its
+// first display and reaches its commands. ViewClassOf<V>() fills it for a FormView class
+// (built from its template, told its frame, its buttons' unhandled commands passed on to
+// the document, the frames and the application) and for any other widget class with
+// OnInitialUpdate(); it lives in frames.h.
 struct ViewClass {
     std::function<QWidget*()> create;
+    // False when the view cannot be built; the document window is then not made.
+    std::function<bool(QWidget* view, ChildFrame& frame)> attach;
     std::function<void(QWidget*)> initialUpdate;
     std::function<CommandTarget*(QWidget*)> commandTarget;
 };
 
-template <class View>
-ViewClass ViewClassOf() {
-    ViewClass c;
-    c.create = [] { return static_cast<QWidget*>(new View); };
-    c.initialUpdate = [](QWidget* w) { static_cast<View*>(w)->OnInitialUpdate(); };
-    c.commandTarget = [](QWidget* w) -> CommandTarget* {
-        if constexpr (std::is_base_of_v<CommandTarget, View>) {
-            return static_cast<View*>(w);
-        } else {
-            return nullptr;
-        }
-    };
-    return c;
-}
+// The route of a view's own unhandled commands: document, child frame, main frame,
+// application.
+bool RouteFromView(ChildFrame& frame, int id);
 
 class DocumentTemplate {
 public:

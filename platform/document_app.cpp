@@ -4,10 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QMessageBox>
 
 #include "platform/frames.h"
 #include "platform/help.h"
+#include "platform/message_box.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
@@ -205,9 +205,7 @@ void DocumentApp::CloseHelp() {
 }
 
 void DocumentApp::ReportError(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, String(res::IDS_APP_TITLE), text, QMessageBox::Ok,
-                    MainWindow());
-    box.exec();
+    ShowMessage(text.toStdString());
 }
 
 bool DocumentApp::OnCommand(int id) {

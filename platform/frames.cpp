@@ -77,17 +77,18 @@ bool ChildFrame::PreCreateWindow(unsigned& /*style*/) {
 }
 
 bool ChildFrame::Create(MdiFrame& frame, int resourceId, std::unique_ptr<Document> document,
-                        QWidget* view, CommandTarget* viewTarget) {
+                        QWidget* view, const ViewClass& viewClass) {
     unsigned style = FRS_DEFAULT;
-    if (!PreCreateWindow(style)) {
+    if (!PreCreateWindow(style) || (view && viewClass.attach && !viewClass.attach(view, *this))) {
         delete view;
         return false;
     }
+    m_frame = &frame;
     m_style = style;
     m_resourceId = resourceId;
     m_document = std::move(document);
     m_view = view;
-    m_viewTarget = viewTarget;
+    m_viewTarget = view && viewClass.commandTarget ? viewClass.commandTarget(view) : nullptr;
     setWindowIcon(Icon(resourceId));
     if (view) {
         setWidget(view);
@@ -140,6 +141,20 @@ bool ChildFrame::RouteCommandState(CommandState& state) {
         return true;
     }
     return OnUpdateCommandState(state);
+}
+
+bool RouteFromView(ChildFrame& frame, int id) {
+    if (Document* doc = frame.GetDocument(); doc && doc->OnCommand(id)) {
+        return true;
+    }
+    if (frame.OnCommand(id)) {
+        return true;
+    }
+    if (MdiFrame* main = frame.Frame(); main && main->OnCommand(id)) {
+        return true;
+    }
+    Application* app = Application::Get();
+    return app && app->OnCommand(id);
 }
 
 // --- MdiFrame ------------------------------------------------------------------------------

@@ -16,9 +16,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 #include "platform/command.h"
 #include "platform/document.h"
+#include "platform/form_view.h"
 
 class QMdiArea;
 class QMenu;
@@ -59,6 +61,8 @@ public:
     // Routing inside one child frame: its view, its document, the frame itself.
     bool RouteCommand(int id);
     bool RouteCommandState(CommandState& state);
+    // The main frame that holds this child frame.
+    MdiFrame* Frame() const { return m_frame; }
 
     // The caption: the document's title when the style asks for it, else none.
     void UpdateFrameTitle();
@@ -70,16 +74,51 @@ protected:
 private:
     friend class DocumentTemplate;
     bool Create(MdiFrame& frame, int resourceId, std::unique_ptr<Document> document, QWidget* view,
-                CommandTarget* viewTarget);
+                const ViewClass& viewClass);
     void RunInitialUpdate(const std::function<void(QWidget*)>& initialUpdate);
 
     std::unique_ptr<Document> m_document;
     QPointer<QWidget> m_view;
     CommandTarget* m_viewTarget = nullptr;
+    QPointer<MdiFrame> m_frame;
     int m_resourceId = 0;
     unsigned m_style = FRS_DEFAULT;
     bool m_initialUpdateDone = false;
 };
+
+template <class View>
+ViewClass ViewClassOf() {
+    ViewClass c;
+    c.create = [] { return static_cast<QWidget*>(new View); };
+    c.attach = [](QWidget* w, ChildFrame& frame) {
+        if constexpr (std::is_base_of_v<FormView, View>) {
+            auto* view = static_cast<View*>(w);
+            if (!view->Create(nullptr)) {
+                return false;
+            }
+            view->SetParentFrame(&frame);
+            view->SetCommandFallback([&frame](int id) { return RouteFromView(frame, id); });
+            return true;
+        } else {
+            return true;
+        }
+    };
+    c.initialUpdate = [](QWidget* w) {
+        if constexpr (std::is_base_of_v<FormView, View>) {
+            static_cast<View*>(w)->InitialUpdate();
+        } else {
+            static_cast<View*>(w)->OnInitialUpdate();
+        }
+    };
+    c.commandTarget = [](QWidget* w) -> CommandTarget* {
+        if constexpr (std::is_base_of_v<CommandTarget, View>) {
+            return static_cast<View*>(w);
+        } else {
+            return nullptr;
+        }
+    };
+    return c;
+}
 
 class MdiFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/window.h"
 #include "resources/ids.h"
 
 namespace dovrek::platform {
@@ -116,9 +117,9 @@ QString HelpTopicForWidget(const QWidget* widget) {
         if (topic.isValid()) {
             return topic.toString();
         }
-        const QVariant id = w->property(kTemplateIdProperty);
-        if (id.isValid()) {
-            return HelpTopicForTemplate(id.toInt());
+        if (const auto* window = dynamic_cast<const TemplateWindow*>(w);
+            window && window->Template()) {
+            return HelpTopicForTemplate(window->Template()->id);
         }
     }
     return QLatin1String(kHelpIndexTopic);

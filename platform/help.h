@@ -36,12 +36,11 @@ QString HelpTopicForTemplate(int templateId);
 // The topic for what a command does.
 QString HelpTopicForCommand(int command);
 // The topic of the window that `widget` belongs to: the first of its ancestors (itself
-// included) with a help topic or a template id property, else the index.
+// included) that is built from a template or carries a help topic property, else the index.
 QString HelpTopicForWidget(const QWidget* widget);
 
-// Widget properties that tie a window to its help topic.
+// A widget property naming the help topic of a window that has no template.
 inline constexpr const char* kHelpTopicProperty = "dovrekHelpTopic";
-inline constexpr const char* kTemplateIdProperty = "dovrekTemplateId";
 
 class HelpViewer : public QWidget {
     Q_OBJECT
