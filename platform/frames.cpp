@@ -436,8 +436,12 @@ void MdiFrame::OnContextHelp() {
 }
 
 void MdiFrame::OnHelp() {
-    QWidget* focus = QApplication::focusWidget();
-    ShowHelpTopic(focus ? HelpTopicForWidget(focus) : QLatin1String(kHelpIndexTopic));
+    // The control that had the focus in this frame, even while help has the desktop's.
+    QWidget* context = focusWidget();
+    if (!context && ActiveChild()) {
+        context = ActiveChild()->View();
+    }
+    ShowHelpTopic(context ? HelpTopicForWidget(context) : QLatin1String(kHelpIndexTopic));
 }
 
 void MdiFrame::CloseAllChildren() {
