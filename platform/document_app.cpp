@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QProxyStyle>
 
 #include "platform/frames.h"
 #include "platform/help.h"
@@ -32,6 +33,18 @@ void ListEveryFile(QFileDialog* dialog) {
         model->setNameFilters({QStringLiteral("*")});
     }
 }
+
+// Grey menu items still highlight, so their prompts show in the status bar as well.
+class MenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 }  // namespace
 
@@ -71,6 +84,7 @@ DocumentApp* DocumentApp::Get() {
 int DocumentApp::Run(int& argc, char** argv) {
     QApplication qt(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new MenuStyle);
     const QString exe = QCoreApplication::applicationFilePath();
     if (m_profilePath.isEmpty()) {
         m_profilePath = ProfilePathFor(QFileInfo(exe).completeBaseName());

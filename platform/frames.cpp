@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QToolButton>
 
@@ -94,6 +95,9 @@ bool ChildFrame::Create(MdiFrame& frame, int resourceId, std::unique_ptr<Documen
         setWidget(view);
     }
     frame.MdiClient()->addSubWindow(this, Qt::SubWindow | HintsFor(style));
+    if (!(style & FRS_SYSMENU)) {
+        setSystemMenu(nullptr);
+    }
     UpdateFrameTitle();
     return true;
 }
@@ -190,6 +194,10 @@ bool MdiFrame::LoadFrame(int resourceId) {
     setWindowFlags(Qt::Window | HintsFor(style) | Qt::WindowCloseButtonHint);
     setWindowTitle(String(resourceId));
     setWindowIcon(Icon(resourceId));
+    // Our stand-in for the window system's default size; the position is the desktop's.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        resize(screen->availableSize() * 3 / 4);
+    }
     ShowMenusFor(resourceId);
     if (const res::KeyTable* keys = res::FindKeyTable(resourceId)) {
         m_keys = new KeyTranslator(*keys, this, [this](int command) { ExecuteCommand(command); });
