@@ -215,8 +215,12 @@ void ShellTest::recentFilesSurviveARestart() {
         profile = ReadAll(s.ProfilePath());
     }
     QCOMPARE(profile, "[Recent File List]\nFile1=" + path.toUtf8() + "\n\n[Settings]\n");
-    Started again(profile);
+    // Entries the shell does not change come back as they were.
+    Started again(profile + "PreviewPages=2\n");
     QCOMPARE(again.app.RecentFiles().Files(), QStringList{path});
+    QCOMPARE(again.app.PreviewPages(), 2);
+    again.app.ExitInstance();
+    QVERIFY(ReadAll(again.ProfilePath()).endsWith("[Settings]\nPreviewPages=2\n"));
 }
 
 void ShellTest::aboutBoxIsCentredOnItsOwner() {
