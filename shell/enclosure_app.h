@@ -11,7 +11,7 @@ namespace dovrek::shell {
 
 // Where CenterOnOwner puts a dialog's top-left corner, in screen pixels: the centre of the
 // owner's client area less half the dialog, all in 16-bit signed integers with halving
-// toward zero and nothing clamped, as the old window system computed it.
+// toward zero, and nothing clamped, so a large dialog may reach off screen.
 QPoint CenteredTopLeft(int dialogWidth, int dialogHeight, int clientWidth, int clientHeight,
                        QPoint clientOriginOnScreen);
 
