@@ -63,8 +63,10 @@ void ActionCommandState::Enable(bool on) {
 
 void ActionCommandState::SetCheck(bool on) {
     CommandState::SetCheck(on);
+    // Unchecked items show nothing, not an empty box: one mark among its neighbours.
     m_action->setCheckable(true);
     m_action->setChecked(on);
+    m_action->setCheckable(on);
 }
 
 }  // namespace dovrek::platform
