@@ -3,6 +3,7 @@
 // here in exact integer arithmetic so that it does not depend on the C library, which
 // rounds the exact binary value instead and would show 2.675 as 2.67.
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -36,6 +37,11 @@ constexpr std::uint64_t kPow10[] = {1ull,
                                     100000000000000000ull,
                                     1000000000000000000ull,
                                     10000000000000000000ull};
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 U128 Pow10Wide(int n) {
     U128 p = 1;
@@ -105,6 +111,31 @@ std::size_t EmitHundredths(char* out, U128 hundredths, int trailingZeros) {
     return EmitHundredths(out, first, static_cast<std::size_t>(end - first));
 }
 
+// The common case: a count of hundredths that fits 64 bits, laid out in one pass.
+std::size_t EmitHundredths(char* out, std::uint64_t hundredths) {
+    std::uint64_t whole = hundredths / 100;
+    const auto cents = static_cast<unsigned>(hundredths % 100);
+    const int n = DigitCount(whole);
+    char* p = out + n;
+    while (whole >= 100) {
+        const auto pair = static_cast<unsigned>(whole % 100) * 2;
+        whole /= 100;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    }
+    if (whole >= 10) {
+        *--p = kDigitPairs[whole * 2 + 1];
+        *--p = kDigitPairs[whole * 2];
+    } else {
+        *--p = static_cast<char>('0' + whole);
+    }
+    p = out + n;
+    p[0] = '.';
+    p[1] = kDigitPairs[cents * 2];
+    p[2] = kDigitPairs[cents * 2 + 1];
+    return static_cast<std::size_t>(n) + 3;
+}
+
 // An integer m * 2^e (e >= 0) too wide for 128 bits: its exact decimal digits from a
 // little base-2^32 number, then the 16-digit rounding on those digits.
 std::size_t EmitLargeInteger(char* out, std::uint64_t m, int e) {
@@ -160,63 +191,74 @@ std::size_t EmitLargeInteger(char* out, std::uint64_t m, int e) {
     return count + 3;
 }
 
-}  // namespace
+// The common case, below 10^13 in magnitude: the rounded result as a count of hundredths.
+// Answers false for values that need the wide paths (large, or not finite).
+bool RoundToHundredths(double value, std::uint64_t& hundredths) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0x7ff) {
+        return false;
+    }
+    // |value| = m * 2^e exactly; in hundredths y = 100 |value| = (25 m) / 2^shift.
+    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int shift = biased == 0 ? 1072 : 1073 - biased;
+    if (m == 0 || shift >= 60) {
+        // y < 1/4: too small to reach half a hundredth even after the first rounding.
+        hundredths = 0;
+        return true;
+    }
+    if (shift <= 0) {
+        return false;
+    }
+    const std::uint64_t p25 = m * 25;
+    const std::uint64_t whole = p25 >> shift;
+    if (whole >= kPow10[15]) {
+        return false;
+    }
+    // The 16th significant digit lies t places below the hundredths. Rounding there first
+    // and then to hundredths goes up exactly when the fraction of y is at least
+    // 1/2 - 10^-t / 2.
+    const int t = 16 - (whole == 0 ? 0 : DigitCount(whole));
+    const std::uint64_t scale = kPow10[t];
+    const std::uint64_t below = p25 & ((std::uint64_t{1} << shift) - 1);
+    const bool up =
+        static_cast<U128>(below) * (2 * scale) >= static_cast<U128>(scale - 1) << shift;
+    hundredths = whole + (up ? 1 : 0);
+    return true;
+}
 
-namespace detail {
+std::size_t HundredthsLength(std::uint64_t hundredths) {
+    return static_cast<std::size_t>(DigitCount(hundredths / 100)) + 3;
+}
 
-std::size_t FormatResultTo(double value, char* buf) {
+// Large and non-finite values.
+std::size_t FormatWide(double value, char* buf) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-
     if (biased == 0x7ff) {
         const char* text = fraction != 0 ? "Undefined" : negative ? "-Infinite" : "Infinite";
         const std::size_t length = std::strlen(text);
         std::memcpy(buf, text, length);
         return length;
     }
-
     char* p = buf;
     if (negative) {
-        *p++ = '-';  // as "%.2f" shows it, also for values that round to zero
+        *p++ = '-';
     }
     const std::size_t prefix = static_cast<std::size_t>(p - buf);
-
-    // |value| = m * 2^e exactly.
-    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-    const int e = biased == 0 ? -1074 : biased - 1075;
-
-    // Work in hundredths: y = 100 * |value| = (25 m) * 2^(e + 2) = p25 / 2^shift.
-    const std::uint64_t p25 = m * 25;
-    const int shift = -(e + 2);
-    if (m == 0 || shift >= 60) {
-        // y < 1/4: too small to reach half a hundredth even after the first rounding.
-        std::memcpy(p, "0.00", 4);
-        return prefix + 4;
-    }
-
-    if (shift > 0) {
-        const std::uint64_t whole = p25 >> shift;
-        if (whole < kPow10[15]) {
-            // Below 10^13: the 16th significant digit lies t places below the hundredths.
-            // Rounding there first and then to hundredths goes up exactly when the
-            // fraction of y is at least 1/2 - 10^-t / 2.
-            const int t = 16 - (whole == 0 ? 0 : DigitCount(whole));
-            const std::uint64_t scale = kPow10[t];
-            const std::uint64_t below = p25 & ((std::uint64_t{1} << shift) - 1);
-            const bool up = static_cast<U128>(below) * (2 * scale) >= static_cast<U128>(scale - 1)
-                                                                          << shift;
-            return prefix + EmitHundredths(p, static_cast<U128>(whole + (up ? 1 : 0)), 0);
-        }
-    }
-
-    if (shift < -69) {
+    const std::uint64_t m = fraction | (std::uint64_t{1} << 52);
+    const int e = biased - 1075;
+    if (e > 67) {
         return prefix + EmitLargeInteger(p, m, e);
     }
 
     // 10^13 and more: the 16-digit rounding leaves at most two decimals, so it is the
     // only rounding. Its unit is 10^zeros hundredths.
+    const std::uint64_t p25 = m * 25;
+    const int shift = -(e + 2);
     const int up = shift > 0 ? shift : 0;
     const U128 numerator = shift < 0 ? static_cast<U128>(p25) << -shift : p25;
     const int zeros = DigitCountWide(numerator >> up) - 16;
@@ -229,9 +271,39 @@ std::size_t FormatResultTo(double value, char* buf) {
     return prefix + EmitHundredths(p, kept, zeros);
 }
 
+}  // namespace
+
+namespace detail {
+
+std::size_t FormatResultTo(double value, char* buf) {
+    std::uint64_t hundredths = 0;
+    if (!RoundToHundredths(value, hundredths)) {
+        return FormatWide(value, buf);
+    }
+    // The sign stays on values that round to zero, as "%.2f" shows them.
+    const bool negative = std::signbit(value);
+    if (negative) {
+        *buf = '-';
+    }
+    return (negative ? 1 : 0) + EmitHundredths(buf + (negative ? 1 : 0), hundredths);
+}
+
 void AssignFormatResult(std::string& out, double value) {
-    char buf[kFormatBufferSize];
-    out.assign(buf, FormatResultTo(value, buf));
+    std::uint64_t hundredths = 0;
+    if (!RoundToHundredths(value, hundredths)) {
+        char buf[kFormatBufferSize];
+        out.assign(buf, FormatWide(value, buf));
+        return;
+    }
+    // Written straight into the string: a recalculation mostly keeps the width, so this
+    // neither allocates nor copies.
+    const bool negative = std::signbit(value);
+    const std::size_t sign = negative ? 1 : 0;
+    out.resize(sign + HundredthsLength(hundredths));
+    if (negative) {
+        out[0] = '-';
+    }
+    EmitHundredths(out.data() + sign, hundredths);
 }
 
 }  // namespace detail

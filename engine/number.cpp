@@ -30,42 +30,37 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // between the largest float and 2^128, which ties to even, away from the largest float.
 constexpr double kSingleOverflow = 0x1.ffffffp+127;
 
-enum class Scan { NotDecimal, Decimal };
+enum class Scan {
+    NotDecimal,  // a character other than digits and one full stop
+    Exact,       // value holds the nearest double
+    Long,        // too many digits for the one-division conversion
+};
 
-// One pass over a text of digits and at most one full stop. When the value is certain to
-// come out correctly rounded from one division (an exact mantissa over an exact power of
-// ten), it is left in value; otherwise needsSlowPath is set.
-Scan ScanDecimal(std::string_view text, double& value, bool& needsSlowPath) {
+// One pass over the text. With at most 19 digits the mantissa is exact, and an exact
+// mantissa over an exact power of ten comes out correctly rounded from one division.
+Scan ScanDecimal(std::string_view text, double& value) {
     std::uint64_t mantissa = 0;
-    int significant = 0;
-    int fractionDigits = 0;
-    bool point = false;
-    for (char c : text) {
-        if (IsDigit(c)) {
-            if (point) {
-                ++fractionDigits;
-            }
-            if (significant > 0 || c != '0') {
-                if (significant < 19) {
-                    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-                }
-                ++significant;
-            }
-        } else if (c == '.' && !point) {
-            point = true;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* point = nullptr;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit < 10) {
+            mantissa = mantissa * 10 + digit;  // wraps harmlessly past 19 digits
+        } else if (*p == '.' && point == nullptr) {
+            point = p;
         } else {
             return Scan::NotDecimal;
         }
     }
-    needsSlowPath = false;
-    if (significant == 0) {
-        value = 0.0;  // only zeros, or a lone full stop
-    } else if (significant <= 19 && mantissa <= (std::uint64_t{1} << 53) && fractionDigits <= 22) {
-        value = static_cast<double>(mantissa) / kExactPow10[fractionDigits];
-    } else {
-        needsSlowPath = true;
+    const std::size_t digits = text.size() - (point != nullptr ? 1 : 0);
+    const auto fraction = point != nullptr ? static_cast<std::size_t>(end - point - 1) : 0;
+    if (digits > 19 || mantissa > (std::uint64_t{1} << 53) || fraction > 22) {
+        return Scan::Long;
     }
-    return Scan::Decimal;
+    const auto m = static_cast<double>(mantissa);
+    value = fraction == 0 ? m : m / kExactPow10[fraction];
+    return Scan::Exact;
 }
 
 }  // namespace
@@ -165,11 +160,7 @@ double ConvertLeadingDecimal(std::string_view text) {
 
 double ConvertDecimal(std::string_view text) {
     double value = 0.0;
-    bool slow = false;
-    if (ScanDecimal(text, value, slow) == Scan::Decimal && !slow) {
-        return value;
-    }
-    return ConvertLeadingDecimal(text);
+    return ScanDecimal(text, value) == Scan::Exact ? value : ConvertLeadingDecimal(text);
 }
 
 namespace detail {
@@ -179,12 +170,14 @@ FieldRead ReadDecimal(std::string_view text, float& value) {
         return FieldRead::Empty;
     }
     double converted = 0.0;
-    bool slow = false;
-    if (ScanDecimal(text, converted, slow) == Scan::NotDecimal) {
-        return FieldRead::Invalid;
-    }
-    if (slow) {
-        converted = ConvertLeadingDecimal(text);
+    switch (ScanDecimal(text, converted)) {
+        case Scan::NotDecimal:
+            return FieldRead::Invalid;
+        case Scan::Long:
+            converted = ConvertLeadingDecimal(text);
+            break;
+        case Scan::Exact:
+            break;
     }
     if (!(converted < kSingleOverflow)) {
         return FieldRead::Invalid;

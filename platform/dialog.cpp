@@ -89,6 +89,8 @@ int Dialog::DoModal() {
     std::erase(g_running, this);
     m_running = false;
 
+    // The timers end with the dialog's window, as its controls do.
+    KillAllTimers();
     hide();
     DestroySurface();
     setParent(nullptr, windowFlags());

@@ -1,17 +1,18 @@
 #include "platform/dialog_units.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace dovrek::platform {
 
 namespace {
 
-// Rounds to nearest, halves away from zero, as the old unit conversion did.
-int MulDiv(int value, int numerator, int denominator) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+// Rounds to nearest, halves away from zero.
+int Scale(int value, double base, int denominator) {
+    return static_cast<int>(std::lround(value * base / denominator));
 }
 
 }  // namespace
@@ -31,19 +32,19 @@ QFont DialogFont(const res::DialogTemplate& tpl) {
 }
 
 DialogUnits::DialogUnits(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(
+    const QFontMetricsF metrics(font);
+    const qreal letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_baseX = std::max(1, (letters / 26 + 1) / 2);
-    m_baseY = std::max(1, metrics.height());
+    m_baseX = std::max<qreal>(1.0, letters / 52);
+    m_baseY = std::max<qreal>(1.0, std::ceil(metrics.height()));
 }
 
 int DialogUnits::ToPixelsX(int dlu) const {
-    return MulDiv(dlu, m_baseX, 4);
+    return Scale(dlu, m_baseX, 4);
 }
 
 int DialogUnits::ToPixelsY(int dlu) const {
-    return MulDiv(dlu, m_baseY, 8);
+    return Scale(dlu, m_baseY, 8);
 }
 
 QRect DialogUnits::ToPixels(int x, int y, int cx, int cy) const {

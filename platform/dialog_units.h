@@ -16,12 +16,13 @@ QFont DialogFont(const res::DialogTemplate& tpl);
 class DialogUnits {
 public:
     // Bases taken from the font's metrics: the average width of the Latin letters and the
-    // font's height, in pixels.
+    // font's height, in pixels. The width is kept unrounded: rounding it down would make
+    // texts overflow boxes sized for the old face.
     explicit DialogUnits(const QFont& font);
-    DialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
+    DialogUnits(double baseX, double baseY) : m_baseX(baseX), m_baseY(baseY) {}
 
-    int baseX() const { return m_baseX; }
-    int baseY() const { return m_baseY; }
+    double baseX() const { return m_baseX; }
+    double baseY() const { return m_baseY; }
 
     int ToPixelsX(int dlu) const;
     int ToPixelsY(int dlu) const;
@@ -29,8 +30,8 @@ public:
     QRect ToPixels(int x, int y, int cx, int cy) const;
 
 private:
-    int m_baseX;
-    int m_baseY;
+    double m_baseX;
+    double m_baseY;
 };
 
 }  // namespace dovrek::platform

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
@@ -50,10 +52,33 @@ void SetWindowColor(QWidget* widget, const std::optional<QColor>& color, bool fi
     if (!widget || !color) {
         return;
     }
+    // Buttons fill with their face colour by default; their ground is the window colour.
+    widget->setBackgroundRole(QPalette::Window);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, *color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(fill);
+}
+
+// The whole box of a radio button takes the click, not only its circle and text.
+class RadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// An etched frame with the title set into its top line, which stays visible on any ground.
+QStyle* GroupBoxStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style) {
+            style->setParent(qApp);
+        }
+    }
+    return style;
 }
 
 }  // namespace
@@ -110,9 +135,7 @@ TemplateWindow::TemplateWindow(const res::DialogTemplate* tpl)
     : m_template(tpl), m_font(DialogFont(tpl ? *tpl : kEmptyTemplate)), m_units(m_font) {}
 
 TemplateWindow::~TemplateWindow() {
-    if (FakeClock* clock = FakeClock::Current()) {
-        clock->DisarmAll(this);
-    }
+    KillAllTimers();
     m_realTimers.clear();
     DestroySurface();
 }
@@ -204,11 +227,12 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
         case res::ControlKind::GroupBox: {
             auto* box = new QGroupBox(text, m_surface);
             box->setFocusPolicy(Qt::NoFocus);
+            box->setStyle(GroupBoxStyle());
             widget = box;
             break;
         }
         case res::ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(text, m_surface);
+            auto* radio = new RadioButton(text, m_surface);
             radio->setAutoExclusive(false);
             radio->setFocusPolicy(takesFocus);
             m_radioGroups[std::size_t(radioGroup)]->addButton(radio);
@@ -535,6 +559,15 @@ void TemplateWindow::KillTimer(int id) {
     const auto found = m_realTimers.find(id);
     if (found != m_realTimers.end()) {
         found->second->stop();
+    }
+}
+
+void TemplateWindow::KillAllTimers() {
+    if (FakeClock* clock = FakeClock::Current()) {
+        clock->DisarmAll(this);
+    }
+    for (auto& [id, timer] : m_realTimers) {
+        timer->stop();
     }
 }
 

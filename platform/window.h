@@ -155,6 +155,7 @@ protected:
     QWidget* BuildSurface(QWidget* parent);
     void DestroySurface();
     void FocusFirstTabStop();
+    void KillAllTimers();
     virtual void ApplyColors();
     // Enter with no push button focused and no default button.
     virtual void OnReturnWithoutDefault() {}

@@ -147,8 +147,10 @@ private slots:
     }
 
     void startUpShowsTheFieldsAndFocusesTheFirstTabStop() {
+        FakeClock clock;
         ModalInterceptor modal;
         modal.Expect([](Dialog& d) {
+            d.SetTimer(1, 10);
             QCOMPARE(d.Caption(), std::string("Probe"));
             QCOMPARE(d.GetItemText(kValue), std::string("2.50"));
             // The first tab stop is disabled, so the focus goes to the next one.
@@ -158,6 +160,8 @@ private slots:
         ProbeDialog dialog;
         dialog.m_strValue = "2.50";
         QCOMPARE(dialog.DoModal(), 1);
+        // Its timer ended with the run.
+        QVERIFY(!dialog.IsTimerSet(1));
         // The same object runs again with fresh controls.
         modal.Expect([](Dialog& d) {
             QCOMPARE(d.GetItemText(kValue), std::string("2.50"));

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 
 #include "engine/design.h"
 #include "platform/form_view.h"
+#include "resources/ids.h"
 
 using namespace dovrek;
 using namespace dovrek::platform;
@@ -49,6 +51,13 @@ public:
     std::vector<std::string> m_events;
     std::function<void()> m_duringExchange;
     std::optional<QColor> m_ground;
+    std::function<void(QPainter&)> m_paint;
+
+    void OnPaint(QPainter& painter) override {
+        if (m_paint) {
+            m_paint(painter);
+        }
+    }
 
     void DoDataExchange(DataExchange& dx) override {
         dx.Text(kName, m_strName);
@@ -250,6 +259,14 @@ private slots:
         QCOMPARE(Edit(kName)->palette().color(QPalette::Base), editBase);
     }
 
+    void thePaintHookDrawsInClientPixels() {
+        // Below the group box, where no control covers the ground.
+        m_view->m_paint = [](QPainter& p) { p.fillRect(25, 125, 3, 3, Qt::red); };
+        const QImage image = m_view->Surface()->grab().toImage();
+        QCOMPARE(image.pixelColor(26, 126), QColor(Qt::red));
+        QVERIFY(image.pixelColor(40, 126) != QColor(Qt::red));
+    }
+
     void customControlsComeFromTheirFactory() {
         const res::ControlTemplate* seen = nullptr;
         RegisterCustomControl("Probe", [&](const CustomControlContext& c) -> QWidget* {
@@ -266,24 +283,71 @@ private slots:
         QCOMPARE(made->geometry(), view.Units().ToPixels(0, 100, 200, 20));
     }
 
+    void theProgramsTemplatesBuildWithTheirRadioGroups_data() {
+        QTest::addColumn<int>("templateId");
+        QTest::addColumn<int>("firstRadio");  // 0 for none
+        QTest::addColumn<int>("groupSize");
+        QTest::newRow("about") << res::IDD_ABOUTBOX << 0 << 0;
+        QTest::newRow("form coupling") << res::IDD_BACKVIEW << res::IDC_ACOUSTIC_COUPLED << 3;
+        QTest::newRow("dimensions") << res::IDD_DIMENSIONS << res::IDC_CUBICFEET << 2;
+        QTest::newRow("volume") << res::IDD_VOLUME << res::IDC_CUBICFEET << 2;
+        QTest::newRow("convert feet") << res::IDD_CONVERT << res::IDC_FEET_TO_INCHES << 2;
+        QTest::newRow("convert liters") << res::IDD_CONVERT << res::IDC_LITERS_TO_FEET << 2;
+        QTest::newRow("attract screen") << res::IDD_IDLESCREEN << 0 << 0;
+        QTest::newRow("suitability") << res::IDD_SUITABILITY << 0 << 0;
+    }
+    void theProgramsTemplatesBuildWithTheirRadioGroups() {
+        QFETCH(int, templateId);
+        QFETCH(int, firstRadio);
+        QFETCH(int, groupSize);
+        const res::DialogTemplate* tpl = res::FindDialogTemplate(templateId);
+        QVERIFY(tpl);
+        struct Any : FormView {
+            using FormView::FormView;
+            int first = 0;
+            int index = -1;
+            void DoDataExchange(DataExchange& dx) override {
+                if (first) {
+                    dx.Radio(first, index);
+                }
+            }
+        } view(*tpl);
+        QVERIFY(view.Create(nullptr));
+        for (const res::ControlTemplate& c : tpl->controls) {
+            QVERIFY2(c.id == res::IDC_STATIC || view.GetDlgItem(c.id),
+                     qPrintable(QString::number(c.id)));
+        }
+        if (!firstRadio) {
+            return;
+        }
+        view.first = firstRadio;
+        // The last button of the group is the group's, one past it is not.
+        for (int shown : {groupSize - 1, groupSize}) {
+            view.index = shown;
+            view.UpdateData(false);
+            view.UpdateData(true);
+            QCOMPARE(view.index, shown < groupSize ? shown : -1);
+        }
+    }
+
     void dialogUnitsKeepProportions_data() {
-        QTest::addColumn<int>("baseX");
-        QTest::addColumn<int>("baseY");
-        QTest::newRow("6x13") << 6 << 13;
-        QTest::newRow("7x12") << 7 << 12;
-        QTest::newRow("5x10") << 5 << 10;
+        QTest::addColumn<double>("baseX");
+        QTest::addColumn<double>("baseY");
+        QTest::newRow("6x13") << 6.0 << 13.0;
+        QTest::newRow("6.41x12") << 6.41 << 12.0;
+        QTest::newRow("5.83x11") << 5.83 << 11.0;
     }
     void dialogUnitsKeepProportions() {
-        QFETCH(int, baseX);
-        QFETCH(int, baseY);
+        QFETCH(double, baseX);
+        QFETCH(double, baseY);
         const DialogUnits units(baseX, baseY);
         // Neighbours that touch in units touch in pixels.
         const QRect left = units.ToPixels(9, 15, 61, 8);
         const QRect right = units.ToPixels(70, 12, 40, 13);
         QCOMPARE(left.right() + 1, right.left());
         // Four horizontal units are one average character, eight vertical ones a line.
-        QCOMPARE(units.ToPixelsX(400), 100 * baseX);
-        QCOMPARE(units.ToPixelsY(800), 100 * baseY);
+        QCOMPARE(units.ToPixelsX(400), qRound(100 * baseX));
+        QCOMPARE(units.ToPixelsY(800), qRound(100 * baseY));
     }
 
     void aBuiltWindowHasTheTemplatesProportions() {
