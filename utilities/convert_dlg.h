@@ -1,0 +1,46 @@
+// The unit converter: two independent groups, cubic feet with cubic inches and litres with
+// cubic feet, each converting its source edit into its result edit at every keystroke in
+// the direction its radio buttons choose. Construct without a parent and run with DoModal;
+// nothing goes in or comes out.
+#pragma once
+
+#include <string>
+
+#include "form/idle_timer.h"
+#include "platform/dialog.h"
+#include "utilities/volume_math.h"
+
+namespace dovrek {
+
+class CConvertDlg : public platform::Dialog {
+public:
+    CConvertDlg();
+    ~CConvertDlg() override;
+
+    std::string m_strFeetInchesResult;
+    std::string m_strFeetInchesResultUnit;
+    std::string m_strLitersFeetResultUnit;
+    std::string m_strLitersFeetResult;
+    int m_nFeetInchesDirection = -1;
+    int m_nLitersFeetDirection = -1;
+    std::string m_strFeetInchesSource;
+    std::string m_strFeetInchesSourceUnit;
+    std::string m_strLitersFeetSourceUnit;
+    std::string m_strLitersFeetSource;
+    form::IdleTimer m_idle{*this};
+
+protected:
+    void DoDataExchange(platform::DataExchange& dx) override;
+    bool OnInitDialog() override;
+    void OnEditChange(int id) override;
+    void OnClicked(int id) override;
+    void OnTimer(int id) override;
+
+private:
+    struct Group;
+    Group GroupFields(ConverterGroup group);
+    void SetDirection(ConverterGroup group, int direction);
+    void ConvertVolumes();
+};
+
+}  // namespace dovrek
