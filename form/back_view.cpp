@@ -7,6 +7,8 @@
 #include "form/idle_screen.h"
 #include "platform/message_box.h"
 #include "resources/ids.h"
+#include "utilities/convert_dlg.h"
+#include "utilities/dimensions_dlg.h"
 
 namespace dovrek::form {
 
@@ -286,11 +288,16 @@ void CBackView::OnSuitability() {
 }
 
 void CBackView::OnDimensions() {
-    // Opens the volume dialog once the utility dialogs are linked in.
+    // The record's text, not the field's: a volume typed since the last exchange is unseen.
+    CVolumeDlg dlg;
+    dlg.m_strVolume = m_record.m_strBoxVolume;
+    dlg.m_nUnit = VolumeUnit::CubicFeet;
+    dlg.DoModal();
 }
 
 void CBackView::OnConversion() {
-    // Opens the unit converter once the utility dialogs are linked in.
+    CConvertDlg dlg;
+    dlg.DoModal();
 }
 
 }  // namespace dovrek::form

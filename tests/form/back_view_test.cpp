@@ -502,6 +502,11 @@ private slots:
     }
     void commandsAndButtonsRestartTheIdleCount() {
         QFETCH(int, command);
+        if (command == ID_ENCLOSURE_DIMENSIONS || command == ID_ENCLOSURE_CONVERSION) {
+            for (int i = 0; i < 2; ++i) {
+                f->modal->Expect([](Dialog& d) { d.EndDialog(IDCANCEL); });
+            }
+        }
         f->Command(command);
         f->clock->Advance(9 * kMinute);
         f->Command(command);
@@ -554,6 +559,56 @@ private slots:
         QCOMPARE(f->screens, 4);
         QCOMPARE(f->view->Idle().Count(), std::int16_t(5));
         QCOMPARE(second.Idle().Count(), std::int16_t(0));
+    }
+
+    // --- utilities -----------------------------------------------------------------------
+
+    void dimensionsGetsTheRecordsVolumeNotTheFields() {
+        Design(EnclosureType::Vented, {{IDC_VENTDIAM, "3"}, {IDC_VENTCOUNT, "1"}});
+        f->PressEnterIn(IDC_VAS);
+        f->Type(IDC_BOXVOLUME, "100");
+        std::vector<std::pair<std::string, bool>> seen;
+        auto look = [&](Dialog& d) {
+            seen.emplace_back(d.GetItemText(IDC_VOLUME), d.IsChecked(IDC_CUBICFEET));
+            d.EndDialog(IDCANCEL);
+        };
+        f->modal->Expect(look);
+        f->Command(ID_ENCLOSURE_DIMENSIONS);
+        // After a type switch the record's volume is empty, whatever the field shows.
+        f->Command(ID_ENCLOSURE_SEALED);
+        f->modal->Expect(look);
+        f->Command(ID_ENCLOSURE_DIMENSIONS);
+        // After the next Calculate, whatever its outcome, the field's text goes.
+        f->PressEnterIn(IDC_VAS);
+        f->modal->Expect(look);
+        f->Command(ID_ENCLOSURE_DIMENSIONS);
+        const std::vector<std::pair<std::string, bool>> expected = {
+            {"1.62", true}, {"", true}, {"100", true}};
+        QCOMPARE(seen, expected);
+        QCOMPARE(f->modal->Captions(),
+                 (Texts{"", "Calculate Dimensions For Volume", "Calculate Dimensions For Volume",
+                        "Calculate Dimensions For Volume"}));
+    }
+
+    void theFormStopsCountingWhileAUtilityIsUp_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Dimensions")
+            << int(ID_ENCLOSURE_DIMENSIONS) << "Calculate Dimensions For Volume";
+        QTest::newRow("Conversion") << int(ID_ENCLOSURE_CONVERSION) << "Convert Units";
+    }
+    void theFormStopsCountingWhileAUtilityIsUp() {
+        QFETCH(int, command);
+        QFETCH(QString, caption);
+        f->clock->Advance(9 * kMinute);
+        f->modal->Expect([&](Dialog& d) {
+            QCOMPARE(QString::fromStdString(d.Caption()), caption);
+            QVERIFY(!f->view->Idle().IsCounting());
+            d.EndDialog(IDCANCEL);
+        });
+        f->Command(command);
+        QCOMPARE(f->view->Idle().Count(), std::int16_t(0));
+        QVERIFY(f->view->Idle().IsCounting());
     }
 
     // --- suitability ---------------------------------------------------------------------
