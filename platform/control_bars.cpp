@@ -1,0 +1,201 @@
+#include "platform/control_bars.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+
+#include "platform/menus.h"
+#include "resources/ids.h"
+
+namespace dovrek::platform {
+
+namespace {
+
+// The ground of the toolbar pictures; drawn transparent so the buttons take the style's face.
+const QColor kPictureGround(192, 192, 192);
+
+}  // namespace
+
+CommandToolBar::CommandToolBar(int barId, QWidget* parent) : QToolBar(parent), m_barId(barId) {
+    setObjectName(QStringLiteral("ToolBar%1").arg(barId));
+    setMovable(false);
+    setFloatable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+bool CommandToolBar::LoadBitmap(const QString& path, QSize imageSize) {
+    const QPixmap strip(path);
+    if (strip.isNull() || imageSize.isEmpty() || strip.height() < imageSize.height()) {
+        return false;
+    }
+    m_images.clear();
+    m_imageSize = imageSize;
+    for (int x = 0; x + imageSize.width() <= strip.width(); x += imageSize.width()) {
+        QPixmap image = strip.copy(QRect(QPoint(x, 0), imageSize));
+        image.setMask(image.createMaskFromColor(kPictureGround, Qt::MaskInColor));
+        m_images.push_back(image);
+    }
+    setIconSize(imageSize);
+    return !m_images.empty();
+}
+
+bool CommandToolBar::SetButtons(std::span<const int> commands) {
+    std::size_t image = 0;
+    for (int command : commands) {
+        image += command == kSeparator ? 0 : 1;
+    }
+    if (image > m_images.size()) {
+        return false;
+    }
+    clear();
+    image = 0;
+    for (int command : commands) {
+        if (command == kSeparator) {
+            addSeparator();
+            continue;
+        }
+        QAction* action = MakeCommandAction(command, QString(), this);
+        action->setIcon(QIcon(m_images[image++]));
+        connect(action, &QAction::triggered, this,
+                [this, command] { emit CommandTriggered(command); });
+        addAction(action);
+    }
+    return true;
+}
+
+QAction* CommandToolBar::ActionFor(int command) const {
+    for (QAction* a : actions()) {
+        if (CommandOf(a) == command) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+QList<QAction*> CommandToolBar::CommandActions() const {
+    QList<QAction*> list;
+    for (QAction* a : actions()) {
+        if (CommandOf(a) != 0) {
+            list.append(a);
+        }
+    }
+    return list;
+}
+
+FrameStatusBar::FrameStatusBar(int barId, QWidget* parent)
+    : QStatusBar(parent), m_barId(barId), m_source(SystemLockKeySource()) {
+    setObjectName(QStringLiteral("StatusBar%1").arg(barId));
+    setSizeGripEnabled(true);
+    qApp->installEventFilter(this);
+}
+
+FrameStatusBar::~FrameStatusBar() {
+    qApp->removeEventFilter(this);
+}
+
+bool FrameStatusBar::SetIndicators(std::span<const int> ids) {
+    for (int id : ids) {
+        if (id != kSeparator && res::LoadString(id).empty()) {
+            return false;
+        }
+    }
+    for (const Pane& p : m_panes) {
+        removeWidget(p.label);
+        delete p.label;
+    }
+    m_panes.clear();
+    for (int id : ids) {
+        auto* label = new QLabel(this);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (id == kSeparator) {
+            if (m_message) {
+                removeWidget(m_message);
+                delete m_message;
+            }
+            m_message = label;
+            addWidget(label, 1);
+            continue;
+        }
+        // Wide enough for the indicator's text, so the panes never move as keys toggle.
+        const std::string_view text = res::LoadString(id);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(
+            label->fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), text.size())) +
+            2 * label->frameWidth() + 8);
+        addPermanentWidget(label);
+        m_panes.push_back({id, label});
+    }
+    RefreshIndicators();
+    return true;
+}
+
+void FrameStatusBar::SetMessage(const QString& text) {
+    if (m_message) {
+        m_message->setText(text);
+    }
+}
+
+QString FrameStatusBar::Message() const {
+    return m_message ? m_message->text() : QString();
+}
+
+QString FrameStatusBar::PaneText(int id) const {
+    for (const Pane& p : m_panes) {
+        if (p.id == id) {
+            return p.label->text();
+        }
+    }
+    return {};
+}
+
+void FrameStatusBar::SetLockKeySource(LockKeySource source) {
+    m_source = std::move(source);
+    RefreshIndicators();
+}
+
+void FrameStatusBar::RefreshIndicators() {
+    const LockKeys keys = m_source ? m_source() : LockKeys{};
+    for (const Pane& p : m_panes) {
+        bool on = false;
+        switch (p.id) {
+            case res::ID_INDICATOR_CAPS:
+                on = keys.caps;
+                break;
+            case res::ID_INDICATOR_NUM:
+                on = keys.num;
+                break;
+            case res::ID_INDICATOR_SCRL:
+                on = keys.scroll;
+                break;
+            default:
+                on = true;
+                break;
+        }
+        const std::string_view text = res::LoadString(p.id);
+        p.label->setText(on ? QString::fromUtf8(text.data(), text.size()) : QString());
+    }
+}
+
+bool FrameStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock) {
+                RefreshIndicators();
+            }
+            break;
+        }
+        case QEvent::ApplicationActivate:
+            RefreshIndicators();
+            break;
+        default:
+            break;
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+}  // namespace dovrek::platform

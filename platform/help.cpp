@@ -1,0 +1,203 @@
+#include "platform/help.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/window.h"
+#include "resources/ids.h"
+
+namespace dovrek::platform {
+
+namespace {
+
+constexpr qint64 kMaxHelpBytes = 4 << 20;
+constexpr QLatin1StringView kTopicMarker("@topic ");
+
+}  // namespace
+
+std::optional<std::vector<HelpTopic>> ParseHelpFile(const QByteArray& bytes) {
+    if (bytes.size() > kMaxHelpBytes || bytes.contains('\0')) {
+        return std::nullopt;
+    }
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    if (decode.hasError()) {
+        return std::nullopt;
+    }
+    std::vector<HelpTopic> topics;
+    for (const QStringView raw : QStringView(text).split(QLatin1Char('\n'))) {
+        const QStringView line = raw.endsWith(QLatin1Char('\r')) ? raw.chopped(1) : raw;
+        if (line.startsWith(kTopicMarker)) {
+            const QStringView rest = line.mid(kTopicMarker.size()).trimmed();
+            const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+            HelpTopic topic;
+            topic.name = (blank < 0 ? rest : rest.left(blank)).toString();
+            topic.title = blank < 0 ? topic.name : rest.mid(blank + 1).trimmed().toString();
+            topics.push_back(topic);
+        } else if (!topics.empty()) {
+            topics.back().html += line.toString() + QLatin1Char('\n');
+        }
+    }
+    for (const HelpTopic& t : topics) {
+        if (t.name == QLatin1String(kHelpIndexTopic)) {
+            return topics;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<HelpTopic>> LoadHelpFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return ParseHelpFile(file.read(kMaxHelpBytes + 1));
+}
+
+QString HelpFilePathFor(const QString& executablePath) {
+    const QFileInfo exe(executablePath);
+    return exe.absoluteDir().filePath(exe.completeBaseName() + QLatin1String(".hlp"));
+}
+
+QString HelpTopicForTemplate(int templateId) {
+    switch (templateId) {
+        case res::IDD_ABOUTBOX:
+            return QStringLiteral("about");
+        case res::IDD_BACKVIEW:
+            return QStringLiteral("design-form");
+        case res::IDD_DIMENSIONS:
+            return QStringLiteral("dimensions");
+        case res::IDD_VOLUME:
+            return QStringLiteral("dimensions-for-volume");
+        case res::IDD_CONVERT:
+            return QStringLiteral("convert-units");
+        case res::IDD_IDLESCREEN:
+            return QStringLiteral("attract-screen");
+        case res::IDD_SUITABILITY:
+            return QStringLiteral("suitability");
+        default:
+            return QLatin1String(kHelpIndexTopic);
+    }
+}
+
+QString HelpTopicForCommand(int command) {
+    switch (command) {
+        case res::ID_ENCLOSURE_DIMENSIONS:
+            return HelpTopicForTemplate(res::IDD_VOLUME);
+        case res::ID_ENCLOSURE_CONVERSION:
+            return HelpTopicForTemplate(res::IDD_CONVERT);
+        case res::ID_APP_ABOUT:
+            return HelpTopicForTemplate(res::IDD_ABOUTBOX);
+        case res::ID_ENCLOSURE_SEALED:
+        case res::ID_ENCLOSURE_VENTED:
+        case res::ID_ENCLOSURE_REFLEX:
+        case res::ID_ENCLOSURE_BOXCALC:
+        case res::ID_ENCLOSURE_SPEAKERDB:
+            return HelpTopicForTemplate(res::IDD_BACKVIEW);
+        case res::ID_HELP_INDEX:
+        case res::ID_HELP_USING:
+        case res::ID_CONTEXT_HELP:
+        case res::ID_HELP:
+            return QLatin1String(kHelpUsingTopic);
+        default:
+            return QStringLiteral("menus");
+    }
+}
+
+QString HelpTopicForWidget(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant topic = w->property(kHelpTopicProperty);
+        if (topic.isValid()) {
+            return topic.toString();
+        }
+        if (const auto* window = dynamic_cast<const TemplateWindow*>(w);
+            window && window->Template()) {
+            return HelpTopicForTemplate(window->Template()->id);
+        }
+    }
+    return QLatin1String(kHelpIndexTopic);
+}
+
+HelpViewer::HelpViewer(std::vector<HelpTopic> topics)
+    : QWidget(nullptr, Qt::Window), m_topics(std::move(topics)), m_browser(new QTextBrowser) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setProperty(kHelpTopicProperty, QLatin1String(kHelpUsingTopic));
+    m_browser->setOpenLinks(false);
+    auto* contents = new QPushButton(tr("&Contents"));
+    auto* back = new QPushButton(tr("&Back"));
+    auto* close = new QPushButton(tr("Close"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(contents);
+    buttons->addWidget(back);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_browser, 1);
+    connect(contents, &QPushButton::clicked, this,
+            [this] { ShowTopic(QLatin1String(kHelpIndexTopic)); });
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (!m_history.isEmpty()) {
+            const QString previous = m_history.takeLast();
+            Display(previous);
+        }
+    });
+    connect(this, &HelpViewer::HistoryChanged, back,
+            [this, back] { back->setEnabled(!m_history.isEmpty()); });
+    back->setEnabled(false);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (url.scheme().isEmpty() && url.path().isEmpty()) {
+            ShowTopic(url.fragment());
+        }
+    });
+    resize(520, 560);
+}
+
+const HelpTopic* HelpViewer::Find(const QString& name) const {
+    for (const HelpTopic& t : m_topics) {
+        if (t.name == name) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void HelpViewer::ShowTopic(const QString& name) {
+    const HelpTopic* topic = Find(name);
+    if (!topic) {
+        topic = Find(QLatin1String(kHelpIndexTopic));
+    }
+    if (!topic || topic->name == m_current) {
+        return;
+    }
+    if (!m_current.isEmpty()) {
+        m_history.append(m_current);
+    }
+    Display(topic->name);
+}
+
+void HelpViewer::Display(const QString& name) {
+    const HelpTopic* topic = Find(name);
+    if (!topic) {
+        return;
+    }
+    m_current = topic->name;
+    m_browser->setHtml(topic->html);
+    setWindowTitle(topic->title);
+    emit HistoryChanged();
+}
+
+QString HelpViewer::CurrentTitle() const {
+    const HelpTopic* topic = Find(m_current);
+    return topic ? topic->title : QString();
+}
+
+}  // namespace dovrek::platform

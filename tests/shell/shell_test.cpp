@@ -1,0 +1,423 @@
+// The application shell: start-up and exit with the profile, the About box centred on its
+// owner, the file commands and the save fault, and the help commands.
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/control_bars.h"
+#include "platform/help.h"
+#include "platform/menus.h"
+#include "platform/test_support.h"
+#include "resources/ids.h"
+#include "shell/enclosure_app.h"
+#include "shell/main_frame.h"
+
+using namespace dovrek;
+using platform::FileDialogKind;
+using shell::CEnclosureApp;
+using shell::CMainFrame;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The program started as at launch, its file dialogs answered from a list, its message
+// boxes recorded and its modal dialogs handed to the test.
+struct Started {
+    QTemporaryDir dir;
+    platform::ModalInterceptor modals;
+    platform::MessageRecorder messages;
+    CEnclosureApp app;
+    QStringList answers;
+    std::vector<FileDialogKind> asked;
+    bool started = false;
+
+    explicit Started(const QByteArray& profile = {}) {
+        if (!profile.isNull()) {
+            WriteAll(ProfilePath(), profile);
+        }
+        app.SetProfilePath(ProfilePath());
+        app.SetHelpFilePath(QStringLiteral(DOVREK_HELP_FILE));
+        app.SetFileNamePrompt([this](QWidget*, FileDialogKind kind, const QString&) {
+            asked.push_back(kind);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+        started = app.InitInstance();
+    }
+    ~Started() {
+        app.CloseHelp();
+        delete app.MainWindow();
+        app.SetMainWindow(nullptr);
+    }
+    QString ProfilePath() const { return dir.filePath("dovrek.ini"); }
+    CMainFrame* frame() const { return static_cast<CMainFrame*>(app.MainWindow()); }
+    QLineEdit* field() const { return frame()->ActiveChild()->View()->findChild<QLineEdit*>(); }
+    // A key pressed in a field of the active form window, through the frame's key table.
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier) const {
+        QTest::keyClick(field(), key, mods);
+    }
+    std::vector<std::string> Messages() const { return messages.Texts(); }
+};
+
+}  // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void centredTopLeft_data();
+    void centredTopLeft();
+    void centerOnOwnerUsesClientArea();
+
+    void startsWithOneMaximizedFormWindow();
+    void exitClosesEveryFormWindowAndWritesProfile();
+    void unusableProfileNeverStopsTheProgram_data();
+    void unusableProfileNeverStopsTheProgram();
+    void recentFilesSurviveARestart();
+    void aboutBoxIsCentredOnItsOwner();
+
+    void saveAsksFirstThenRewritesEmptyFile();
+    void saveNeverSilentlyReplacesOpenedData();
+    void saveFailureLeavesOldFileAndSaysSo_data();
+    void saveFailureLeavesOldFileAndSaysSo();
+    void openingAnOpenFileBringsItsWindowForward();
+    void fileDialogsListEveryFile();
+
+    void helpCommandsShowTopics();
+    void helpModeClickPicksTopicOfWindow();
+    void missingHelpFileIsReported();
+    void helpFileHasEveryTopic();
+};
+
+void ShellTest::centredTopLeft_data() {
+    QTest::addColumn<QSize>("dialog");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("101 wide, 41 wide")
+        << QSize(41, 21) << QSize(101, 81) << QPoint(0, 0) << QPoint(30, 30);
+    QTest::newRow("moved with the owner")
+        << QSize(41, 21) << QSize(101, 81) << QPoint(200, 100) << QPoint(230, 130);
+    QTest::newRow("taller than the owner, near the top")
+        << QSize(40, 121) << QSize(100, 60) << QPoint(10, 5) << QPoint(40, -25);
+    QTest::newRow("wider than the owner, not clamped")
+        << QSize(301, 20) << QSize(100, 20) << QPoint(0, 0) << QPoint(-100, 0);
+    QTest::newRow("16-bit wrap") << QSize(40, 20) << QSize(200, 20) << QPoint(32700, 0)
+                                 << QPoint(-32756, 0);
+}
+
+void ShellTest::centredTopLeft() {
+    QFETCH(QSize, dialog);
+    QFETCH(QSize, client);
+    QFETCH(QPoint, origin);
+    QFETCH(QPoint, expected);
+    QCOMPARE(shell::CenteredTopLeft(dialog.width(), dialog.height(), client.width(),
+                                    client.height(), origin),
+             expected);
+}
+
+void ShellTest::centerOnOwnerUsesClientArea() {
+    CEnclosureApp app;
+    QMainWindow owner;
+    owner.menuBar()->addMenu("&File");
+    owner.setGeometry(100, 100, 101, 200);
+    owner.show();
+    QDialog dialog(&owner);
+    dialog.setFixedSize(41, 21);
+    app.CenterOnOwner(&dialog);
+    const int menuBottom = owner.menuWidget()->geometry().bottom() + 1;
+    const QPoint client = owner.mapToGlobal(QPoint(0, menuBottom));
+    const int clientHeight = 200 - menuBottom;
+    QCOMPARE(dialog.frameGeometry().topLeft() - client, QPoint(30, clientHeight / 2 - 10));
+}
+
+void ShellTest::startsWithOneMaximizedFormWindow() {
+    Started s;
+    QVERIFY(s.started);
+    CMainFrame* frame = s.frame();
+    QCOMPARE(frame->windowTitle(), QString("Dovrek Windows Application"));
+    QCOMPARE(frame->Children().size(), 1);
+    QVERIFY(frame->ActiveChild()->isMaximized());
+    QCOMPARE(frame->ActiveChild()->windowTitle(), QString());
+    QVERIFY(!frame->ToolBar()->ActionFor(res::ID_FILE_PRINT)->isEnabled());
+    QVERIFY(frame->ToolBar()->ActionFor(res::ID_APP_ABOUT)->isEnabled());
+    QCOMPARE(frame->StatusBar()->Message(), QString("For Help, press F1"));
+
+    // A further form window changes no caption.
+    s.Key(Qt::Key_N);
+    QCOMPARE(frame->Children().size(), 2);
+    QCOMPARE(frame->windowTitle(), QString("Dovrek Windows Application"));
+}
+
+void ShellTest::exitClosesEveryFormWindowAndWritesProfile() {
+    Started s;
+    s.Key(Qt::Key_N);
+    s.Key(Qt::Key_N);
+    QCOMPARE(s.frame()->Children().size(), 3);
+    s.frame()->ExecuteCommand(res::ID_APP_EXIT);
+    QVERIFY(!s.frame()->isVisible());
+    QTRY_VERIFY(s.frame()->Children().isEmpty());
+    QVERIFY(s.Messages().empty());
+    QCOMPARE(s.app.ExitInstance(), 0);
+    QCOMPARE(ReadAll(s.ProfilePath()), QByteArray("[Recent File List]\n\n[Settings]\n"));
+}
+
+void ShellTest::unusableProfileNeverStopsTheProgram_data() {
+    QTest::addColumn<QByteArray>("profile");
+    QTest::newRow("garbled") << QByteArray("[Recent File List\nFile1\n=\n[[[\n");
+    QTest::newRow("binary") << QByteArray(
+        "\x7f"
+        "ELF\0\0\x01\x02",
+        8);
+}
+
+void ShellTest::unusableProfileNeverStopsTheProgram() {
+    QFETCH(QByteArray, profile);
+    Started s(profile);
+    QVERIFY(s.started);
+    QVERIFY(s.app.RecentFiles().Files().isEmpty());
+    QCOMPARE(s.app.PreviewPages(), 0);
+    s.frame()->close();
+    QCOMPARE(s.app.ExitInstance(), 0);
+    QVERIFY(ReadAll(s.ProfilePath()).startsWith("[Recent File List]\n"));
+
+    // A folder that cannot hold the profile: the program still ends normally.
+    s.app.SetProfilePath(s.dir.filePath("dovrek.ini/inside/dovrek.ini"));
+    QCOMPARE(s.app.ExitInstance(), 0);
+}
+
+void ShellTest::recentFilesSurviveARestart() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("box.txt");
+    QByteArray profile;
+    {
+        Started s;
+        s.answers << path;
+        s.Key(Qt::Key_S);
+        s.app.ExitInstance();
+        profile = ReadAll(s.ProfilePath());
+    }
+    QCOMPARE(profile, "[Recent File List]\nFile1=" + path.toUtf8() + "\n\n[Settings]\n");
+    // Entries the shell does not change come back as they were.
+    Started again(profile + "PreviewPages=2\n");
+    QCOMPARE(again.app.RecentFiles().Files(), QStringList{path});
+    QCOMPARE(again.app.PreviewPages(), 2);
+    again.app.ExitInstance();
+    QVERIFY(ReadAll(again.ProfilePath()).endsWith("[Settings]\nPreviewPages=2\n"));
+}
+
+void ShellTest::aboutBoxIsCentredOnItsOwner() {
+    Started s;
+    CMainFrame* frame = s.frame();
+    frame->setGeometry(50, 40, 700, 500);
+    bool ran = false;
+    s.modals.Expect([&](platform::Dialog& about) {
+        ran = true;
+        QCOMPARE(about.Caption(), std::string("About Vantrel"));
+        QCOMPARE(about.Owner(), static_cast<QWidget*>(frame));
+        const int menuBottom = frame->menuWidget()->geometry().bottom() + 1;
+        const QPoint clientCentre =
+            frame->mapToGlobal(QPoint(700 / 2, menuBottom + (500 - menuBottom) / 2));
+        // Centred as built, before the window system added its frame.
+        QCOMPARE(about.frameGeometry().topLeft(),
+                 clientCentre - QPoint(about.width() / 2, about.height() / 2));
+        about.EndDialog(res::IDOK);
+    });
+    frame->ToolBar()->ActionFor(res::ID_APP_ABOUT)->trigger();
+    QVERIFY(ran);
+}
+
+void ShellTest::saveAsksFirstThenRewritesEmptyFile() {
+    Started s;
+    const QString path = s.dir.filePath("design.box");
+    s.answers << path;
+    s.Key(Qt::Key_S);
+    QCOMPARE(s.asked, std::vector<FileDialogKind>{FileDialogKind::SaveAs});
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(s.app.RecentFiles().Files(), QStringList{path});
+
+    QFile::remove(path);
+    s.Key(Qt::Key_S);
+    QCOMPARE(s.asked.size(), std::size_t(1));
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(s.Messages().empty());
+}
+
+void ShellTest::saveNeverSilentlyReplacesOpenedData() {
+    Started s;
+    const QString precious = s.dir.filePath("notes.txt");
+    WriteAll(precious, "measurements of the door panel");
+    s.answers << precious;
+    s.Key(Qt::Key_O);
+    QCOMPARE(s.frame()->Children().size(), 2);
+    QCOMPARE(s.frame()->ActiveChild()->GetDocument()->PathName(), precious);
+
+    // Ctrl+S asks as on a first save; cancelling leaves the file alone.
+    s.Key(Qt::Key_S);
+    QCOMPARE(s.asked, (std::vector<FileDialogKind>{FileDialogKind::Open, FileDialogKind::SaveAs}));
+    QCOMPARE(ReadAll(precious), QByteArray("measurements of the door panel"));
+
+    // An opened empty file is rewritten without asking.
+    const QString empty = s.dir.filePath("empty.box");
+    WriteAll(empty, {});
+    s.answers << empty;
+    s.Key(Qt::Key_O);
+    s.Key(Qt::Key_S);
+    QCOMPARE(s.asked.size(), std::size_t(3));
+    QVERIFY(s.Messages().empty());
+}
+
+void ShellTest::saveFailureLeavesOldFileAndSaysSo_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("folder is a file") << QString("old.txt/design.box");
+    QTest::newRow("name is a folder") << QString("folder");
+}
+
+void ShellTest::saveFailureLeavesOldFileAndSaysSo() {
+    QFETCH(QString, target);
+    Started s;
+    WriteAll(s.dir.filePath("old.txt"), "old");
+    QVERIFY(QDir().mkdir(s.dir.filePath("folder")));
+    s.answers << s.dir.filePath(target);
+    s.Key(Qt::Key_S);
+    QCOMPARE(s.Messages().size(), std::size_t(1));
+    QVERIFY(s.Messages().front().starts_with("Cannot save the file\n"));
+    QCOMPARE(ReadAll(s.dir.filePath("old.txt")), QByteArray("old"));
+    QVERIFY(QFileInfo(s.dir.filePath("folder")).isDir());
+    QVERIFY(s.frame()->ActiveChild()->GetDocument()->PathName().isEmpty());
+    QVERIFY(s.app.RecentFiles().Files().isEmpty());
+}
+
+void ShellTest::openingAnOpenFileBringsItsWindowForward() {
+    Started s;
+    const QString path = s.dir.filePath("a.box");
+    WriteAll(path, {});
+    s.answers << path << s.dir.filePath("./a.box");
+    s.Key(Qt::Key_O);
+    platform::ChildFrame* opened = s.frame()->ActiveChild();
+    s.Key(Qt::Key_N);
+    QVERIFY(s.frame()->ActiveChild() != opened);
+    s.Key(Qt::Key_O);
+    QCOMPARE(s.frame()->Children().size(), 3);
+    QCOMPARE(s.frame()->ActiveChild(), opened);
+}
+
+void ShellTest::fileDialogsListEveryFile() {
+    QTemporaryDir dir;
+    WriteAll(dir.filePath("README"), "x");
+    WriteAll(dir.filePath("box.txt"), "x");
+    auto open = platform::MakeFileDialog(nullptr, FileDialogKind::Open, {});
+    QCOMPARE(open->windowTitle(), QString("File Open"));
+    QCOMPARE(open->nameFilters(), QStringList{"All Files (*.*)"});
+    QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
+    open->setDirectory(dir.path());
+    open->show();
+    auto* model = open->findChild<QFileSystemModel*>();
+    QVERIFY(model);
+    const QModelIndex root = model->index(dir.path());
+    QTRY_COMPARE(model->rowCount(root), 2);
+    const QModelIndex readme = model->index(dir.filePath("README"));
+    QVERIFY(model->flags(readme) & Qt::ItemIsEnabled);
+    open->close();
+
+    auto save = platform::MakeFileDialog(nullptr, FileDialogKind::SaveAs, "Untitled");
+    QCOMPARE(save->windowTitle(), QString("File Save As"));
+    QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+void ShellTest::helpCommandsShowTopics() {
+    Started s;
+    s.frame()->ExecuteCommand(res::ID_HELP_INDEX);
+    QVERIFY(s.app.Help());
+    QCOMPARE(s.app.Help()->CurrentTopic(), QString("index"));
+    s.frame()->ExecuteCommand(res::ID_HELP_USING);
+    QCOMPARE(s.app.Help()->CurrentTopic(), QString("using-help"));
+    // F1 in a form field: the topic of the design form.
+    s.field()->setFocus();
+    s.Key(Qt::Key_F1, Qt::NoModifier);
+    QCOMPARE(s.app.Help()->CurrentTopic(), QString("design-form"));
+    QVERIFY(s.Messages().empty());
+}
+
+void ShellTest::helpModeClickPicksTopicOfWindow() {
+    Started s;
+    s.Key(Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(s.frame()->InHelpMode());
+    QCOMPARE(s.frame()->StatusBar()->Message(), QString("Select an object on which to get Help"));
+    // The click is taken by help mode: the field does not get it.
+    s.frame()->activateWindow();
+    QTest::mouseClick(s.field(), Qt::LeftButton);
+    QVERIFY(!s.frame()->InHelpMode());
+    QCOMPARE(s.app.Help()->CurrentTopic(), QString("design-form"));
+    QCOMPARE(s.frame()->StatusBar()->Message(), QString("For Help, press F1"));
+
+    // A command chosen in help mode answers with its topic instead of running.
+    const std::size_t dialogsBefore = s.modals.Captions().size();
+    s.frame()->ToolBar()->ActionFor(res::ID_CONTEXT_HELP)->trigger();
+    s.frame()->ToolBar()->ActionFor(res::ID_APP_ABOUT)->trigger();
+    QCOMPARE(s.modals.Captions().size(), dialogsBefore);
+    QCOMPARE(s.app.Help()->CurrentTopic(), QString("about"));
+    QVERIFY(!s.frame()->InHelpMode());
+}
+
+void ShellTest::missingHelpFileIsReported() {
+    Started s;
+    s.app.SetHelpFilePath(s.dir.filePath("dovrek.hlp"));
+    s.frame()->ExecuteCommand(res::ID_HELP_INDEX);
+    QCOMPARE(s.Messages(), std::vector<std::string>{"Failed to launch help."});
+    QVERIFY(!s.app.Help());
+}
+
+void ShellTest::helpFileHasEveryTopic() {
+    const auto topics = platform::LoadHelpFile(QStringLiteral(DOVREK_HELP_FILE));
+    QVERIFY(topics);
+    QStringList names;
+    for (const platform::HelpTopic& t : *topics) {
+        names << t.name;
+    }
+    for (int id : {res::IDD_ABOUTBOX, res::IDD_BACKVIEW, res::IDD_DIMENSIONS, res::IDD_VOLUME,
+                   res::IDD_CONVERT, res::IDD_IDLESCREEN, res::IDD_SUITABILITY}) {
+        QVERIFY2(names.contains(platform::HelpTopicForTemplate(id)),
+                 qPrintable(QString::number(id)));
+    }
+    for (int command : {res::ID_FILE_PRINT, res::ID_APP_ABOUT, res::ID_ENCLOSURE_SEALED}) {
+        QVERIFY(names.contains(platform::HelpTopicForCommand(command)));
+    }
+    QVERIFY(names.contains("using-help"));
+    // Every link leads to a topic.
+    static const QRegularExpression link(R"(href="#([^"]+)\")");
+    for (const platform::HelpTopic& t : *topics) {
+        for (const QRegularExpressionMatch& m : link.globalMatch(t.html)) {
+            QVERIFY2(names.contains(m.captured(1)), qPrintable(t.name + " -> " + m.captured(1)));
+        }
+    }
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+    ShellTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "shell_test.moc"
