@@ -59,7 +59,7 @@ CImprintText::CImprintText(const res::ImprintProperties& properties, QWidget* pa
 }
 
 int CImprintText::Depth(const QFont& font) const {
-    return std::max(1, font.pixelSize() / 24);
+    return std::max(1, font.pixelSize() / 32);
 }
 
 QFont CImprintText::DrawingFont() const {

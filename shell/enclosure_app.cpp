@@ -4,10 +4,10 @@
 #include <QMenuBar>
 #include <cstdint>
 
+#include "form/back_view.h"
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "shell/back_doc.h"
-#include "shell/bare_view.h"
 #include "shell/main_frame.h"
 
 namespace dovrek::shell {
@@ -16,7 +16,7 @@ namespace {
 
 // The view of every document window.
 platform::ViewClass DesignFormClass() {
-    return platform::ViewClassOf<CBareFormView>();
+    return platform::ViewClassOf<form::CBackView>();
 }
 
 std::int16_t Short(int value) {

@@ -122,12 +122,14 @@ private slots:
     }
 
     void cleanup() {
-        QCOMPARE(m_modal->Unexpected(), 0);
-        QCOMPARE(m_modal->Unfinished(), 0);
+        const int unexpected = m_modal->Unexpected();
+        const int unfinished = m_modal->Unfinished();
         m_view.reset();
         m_modal.reset();
         m_clock.reset();
         m_app.reset();
+        QCOMPARE(unexpected, 0);
+        QCOMPARE(unfinished, 0);
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 

@@ -1,0 +1,303 @@
+#include "form/back_view.h"
+
+#include <algorithm>
+
+#include "engine/messages.h"
+#include "form/accessible_names.h"
+#include "form/idle_screen.h"
+#include "platform/message_box.h"
+#include "resources/ids.h"
+#include "utilities/convert_dlg.h"
+#include "utilities/dimensions_dlg.h"
+
+namespace dovrek::form {
+
+namespace {
+
+using namespace dovrek::res;
+
+// Which controls each enclosure type uses; the driver rows, the count, the box volume and
+// F3 rows, Calculate and the coupling buttons never change with the type.
+struct TypeRow {
+    std::array<int, 3> ids;  // 0 where a row has fewer controls
+    bool sealed, vented, bandPass;
+};
+
+constexpr TypeRow kTypeRows[] = {
+    {{IDC_SUITABILITY, 0, 0}, true, true, false},
+    {{IDC_QTC_LABEL, IDC_QTC, 0}, true, false, false},
+    {{IDC_BOXFREQ_LABEL, IDC_BOXFREQ_UNIT, IDC_BOXFREQ}, false, true, true},
+    {{IDC_RIPPLE_LABEL, IDC_RIPPLE_UNIT, IDC_RIPPLE}, false, true, false},
+    {{IDC_VENTLENGTH_LABEL, IDC_VENTLENGTH_UNIT, IDC_VENTLENGTH}, false, true, true},
+    {{IDC_VENTDIAM_LABEL, IDC_VENTDIAM_UNIT, IDC_VENTDIAM}, false, true, true},
+    {{IDC_VENTCOUNT_LABEL, IDC_VENTCOUNT, 0}, false, true, false},
+    {{IDC_FRONTBOXVOL_LABEL, IDC_FRONTBOXVOL_UNIT, IDC_FRONTBOXVOL}, false, false, true},
+    {{IDC_GAIN_LABEL, IDC_GAIN_UNIT, IDC_GAIN}, false, false, true},
+    {{IDC_SVALUE_LABEL, IDC_SVALUE, 0}, false, false, true},
+    {{IDC_F3L_LABEL, IDC_F3L_UNIT, IDC_F3L}, false, false, true},
+};
+
+bool UsedBy(const TypeRow& row, EnclosureType type) {
+    switch (type) {
+        case EnclosureType::Sealed:
+            return row.sealed;
+        case EnclosureType::Vented:
+            return row.vented;
+        case EnclosureType::BandPass:
+            return row.bandPass;
+    }
+    return false;
+}
+
+constexpr int kCouplingButtons[] = {IDC_ACOUSTIC_COUPLED, IDC_ISOBARIC, IDC_ACOUSTIC_ISOBARIC};
+
+// Fields whose typing counts as activity and nothing more.
+constexpr int kPlainInputs[] = {IDC_VAS,      IDC_FS,        IDC_QES,    IDC_QTS, IDC_QTC,
+                                IDC_VENTDIAM, IDC_VENTCOUNT, IDC_SVALUE, IDC_F3L};
+
+template <std::size_t N>
+bool Contains(const int (&ids)[N], int id) {
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+}  // namespace
+
+CBackView::CBackView() : platform::FormView(IDD_BACKVIEW) {}
+
+CBackView::~CBackView() {
+    m_idle.Stop();
+}
+
+std::optional<QColor> CBackView::OnCtlColor(platform::CtlColor kind) {
+    if (kind == platform::CtlColor::Edit) {
+        return std::nullopt;
+    }
+    return m_crBackground;
+}
+
+void CBackView::DoDataExchange(platform::DataExchange& dx) {
+    dx.Text(IDC_BOXFREQ, m_record.m_strBoxFrequency);
+    dx.Text(IDC_BOXVOLUME, m_record.m_strBoxVolume);
+    dx.Text(IDC_F3, m_record.m_strF3);
+    dx.Text(IDC_FS, m_record.m_strFs);
+    dx.Text(IDC_VENTCOUNT, m_record.m_strVentCount);
+    dx.Text(IDC_SPEAKERCOUNT, m_record.m_strSpeakerCount);
+    dx.Text(IDC_RIPPLE, m_record.m_strRipple);
+    dx.Text(IDC_VENTLENGTH, m_record.m_strVentLength);
+    dx.Text(IDC_QES, m_record.m_strQes);
+    dx.Text(IDC_QTC, m_record.m_strQtc);
+    dx.Text(IDC_QTS, m_record.m_strQts);
+    dx.Text(IDC_VAS, m_record.m_strVas);
+    dx.Text(IDC_VENTDIAM, m_record.m_strVentDiameter);
+    dx.Text(IDC_F3L, m_record.m_strF3L);
+    dx.Text(IDC_GAIN, m_record.m_strGain);
+    dx.Text(IDC_SVALUE, m_record.m_strSValue);
+    dx.Text(IDC_FRONTBOXVOL, m_record.m_strFrontBoxVolume);
+    // The layer's radio exchange covers disabled buttons and leaves their enabled state.
+    dx.Radio(IDC_ACOUSTIC_COUPLED, m_record.m_nCoupling);
+}
+
+void CBackView::OnInitialUpdate() {
+    platform::FormView::OnInitialUpdate();
+    NameControlsFromLabels(*this);
+    if (QWidget* frame = GetParentFrame()) {
+        frame->showMaximized();
+    }
+    m_idle.Rearm();
+    {
+        CIdleScreenDlg screen;
+        screen.DoModal();
+    }
+    m_record.m_nEnclosureType = EnclosureType::Sealed;
+    m_record.m_bBoxVolumeEdited = false;
+    // The Qtc row and Suitability stay as the template has them.
+    for (const TypeRow& row : kTypeRows) {
+        if (UsedBy(row, EnclosureType::Sealed)) {
+            continue;
+        }
+        for (const int id : row.ids) {
+            if (id != 0) {
+                EnableWindow(id, false);
+            }
+        }
+    }
+    UpdateData(false);
+    for (const int id : kCouplingButtons) {
+        EnableWindow(id, false);
+    }
+    m_dlgSuitability.m_fEBP = -1.0f;
+    m_dlgSuitability.m_strEBP = FormatResult(-1.0);
+    m_idle.Rearm();
+}
+
+void CBackView::ApplyTypeColumn(EnclosureType type) {
+    for (const TypeRow& row : kTypeRows) {
+        for (const int id : row.ids) {
+            if (id != 0) {
+                EnableWindow(id, UsedBy(row, type));
+            }
+        }
+    }
+}
+
+void CBackView::SetEnclosureType(EnclosureType type) {
+    if (type == m_record.m_nEnclosureType) {
+        return;
+    }
+    m_record.m_nEnclosureType = type;
+    ApplyTypeColumn(type);
+    // Emptied in the record only: the next read takes what the fields then show.
+    for (std::string* text :
+         {&m_record.m_strBoxVolume, &m_record.m_strF3, &m_record.m_strBoxFrequency,
+          &m_record.m_strRipple, &m_record.m_strVentLength, &m_record.m_strFrontBoxVolume,
+          &m_record.m_strGain}) {
+        text->clear();
+    }
+}
+
+bool CBackView::OnCommand(int id) {
+    switch (id) {
+        case ID_ENCLOSURE_BOXCALC:
+            // Enabled, and deliberately nothing: not even activity for the idle timer.
+            return true;
+        case ID_ENCLOSURE_DIMENSIONS: {
+            const IdleBracket bracket(m_idle);
+            OnDimensions();
+            return true;
+        }
+        case ID_ENCLOSURE_CONVERSION: {
+            const IdleBracket bracket(m_idle);
+            OnConversion();
+            return true;
+        }
+        case ID_ENCLOSURE_SEALED:
+        case ID_ENCLOSURE_VENTED:
+        case ID_ENCLOSURE_REFLEX: {
+            const IdleBracket bracket(m_idle);
+            SetEnclosureType(id == ID_ENCLOSURE_SEALED   ? EnclosureType::Sealed
+                             : id == ID_ENCLOSURE_VENTED ? EnclosureType::Vented
+                                                         : EnclosureType::BandPass);
+            return true;
+        }
+        case IDC_CALCULATE: {
+            const IdleBracket bracket(m_idle);
+            OnCalculate();
+            return true;
+        }
+        case IDC_SUITABILITY: {
+            const IdleBracket bracket(m_idle);
+            OnSuitability();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool CBackView::OnUpdateCommandState(platform::CommandState& state) {
+    switch (state.id()) {
+        case ID_ENCLOSURE_SEALED:
+            state.SetCheck(m_record.m_nEnclosureType == EnclosureType::Sealed);
+            return true;
+        case ID_ENCLOSURE_VENTED:
+            state.SetCheck(m_record.m_nEnclosureType == EnclosureType::Vented);
+            return true;
+        case ID_ENCLOSURE_REFLEX:
+            state.SetCheck(m_record.m_nEnclosureType == EnclosureType::BandPass);
+            return true;
+        case ID_ENCLOSURE_BOXCALC:
+        case ID_ENCLOSURE_DIMENSIONS:
+        case ID_ENCLOSURE_CONVERSION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CBackView::OnEditChange(int id) {
+    if (id == IDC_BOXVOLUME) {
+        const IdleBracket bracket(m_idle);
+        m_record.m_bBoxVolumeEdited = true;
+    } else if (id == IDC_SPEAKERCOUNT) {
+        const IdleBracket bracket(m_idle);
+        OnSpeakerCountChange();
+    } else if (Contains(kPlainInputs, id)) {
+        const IdleBracket bracket(m_idle);
+    }
+    // Typing in Front Box Vol. and Gain is no activity: they have no handler.
+}
+
+void CBackView::OnClicked(int id) {
+    if (Contains(kCouplingButtons, id)) {
+        // The check mark moves by itself; the record takes it at its next read.
+        const IdleBracket bracket(m_idle);
+    }
+}
+
+void CBackView::OnTimer(int) {
+    m_idle.OnTick();
+}
+
+void CBackView::OnCalculate() {
+    UpdateData(true);
+    const CalcOutcome outcome = CalculateDesign(m_record, m_dlgSuitability);
+    switch (outcome.status) {
+        case CalcStatus::Rejected:
+            platform::ShowMessage(outcome.message);
+            break;
+        case CalcStatus::Incomplete:
+            break;
+        case CalcStatus::Completed:
+            // The warnings come while the previous results are still on the screen.
+            for (const CalcNotice& notice : outcome.notices) {
+                platform::ShowMessage(notice.text);
+                if (notice.focusVentDiameter) {
+                    SetFocus(IDC_VENTDIAM);
+                }
+            }
+            UpdateData(false);
+            break;
+    }
+    m_record.m_bBoxVolumeEdited = false;
+}
+
+void CBackView::OnSpeakerCountChange() {
+    UpdateData(true);
+    const SpeakerCountAnswer answer = ApplySpeakerCount(m_record);
+    switch (answer.action) {
+        case SpeakerCountAction::Nothing:
+            break;
+        case SpeakerCountAction::Rejected:
+            platform::ShowMessage(answer.message);
+            break;
+        case SpeakerCountAction::Applied:
+            UpdateData(false);
+            EnableWindow(IDC_ACOUSTIC_COUPLED, answer.buttons.acousticCoupled);
+            EnableWindow(IDC_ISOBARIC, answer.buttons.isobaric);
+            EnableWindow(IDC_ACOUSTIC_ISOBARIC, answer.buttons.acousticIsobaric);
+            break;
+    }
+}
+
+void CBackView::OnSuitability() {
+    if (m_dlgSuitability.m_fEBP == -1.0f) {
+        platform::ShowMessage(msg::kEbpUnavailable);
+        return;
+    }
+    m_dlgSuitability.DoModal();
+}
+
+void CBackView::OnDimensions() {
+    // The record's text, not the field's: a volume typed since the last exchange is unseen.
+    CVolumeDlg dlg;
+    dlg.m_strVolume = m_record.m_strBoxVolume;
+    dlg.m_nUnit = VolumeUnit::CubicFeet;
+    dlg.DoModal();
+}
+
+void CBackView::OnConversion() {
+    CConvertDlg dlg;
+    dlg.DoModal();
+}
+
+}  // namespace dovrek::form

@@ -1,0 +1,59 @@
+// The design form: driver parameters in, box design out, in one form view on template 102
+// inside its child frame. It keeps the design record, answers the Enclosure menu, its two
+// buttons and the user's typing, counts idle minutes and owns the suitability dialog.
+#pragma once
+
+#include <QColor>
+
+#include "engine/design.h"
+#include "form/idle_timer.h"
+#include "form/suitability_dlg.h"
+#include "platform/form_view.h"
+
+namespace dovrek::form {
+
+class CBackView : public platform::FormView {
+    Q_OBJECT
+
+public:
+    CBackView();
+    ~CBackView() override;
+
+    // The first display: shows the attract screen, then the sealed layout.
+    void OnInitialUpdate() override;
+
+    // The type switch of the Enclosure menu: enabled rows follow the type, and the result
+    // texts of the record are emptied (the fields keep showing theirs until the next show).
+    void SetEnclosureType(EnclosureType type);
+
+    void DoDataExchange(platform::DataExchange& dx) override;
+    bool OnCommand(int id) override;
+    bool OnUpdateCommandState(platform::CommandState& state) override;
+    void OnEditChange(int id) override;
+    void OnClicked(int id) override;
+    void OnTimer(int id) override;
+    std::optional<QColor> OnCtlColor(platform::CtlColor kind) override;
+
+    const DesignForm& Record() const { return m_record; }
+    EnclosureType GetEnclosureType() const { return m_record.m_nEnclosureType; }
+    bool BoxVolumeEdited() const { return m_record.m_bBoxVolumeEdited; }
+    const IdleTimer& Idle() const { return m_idle; }
+    CSuitabilityDlg& Suitability() { return m_dlgSuitability; }
+
+private:
+    void OnCalculate();
+    void OnSpeakerCountChange();
+    void OnSuitability();
+    void OnDimensions();
+    void OnConversion();
+    void ApplyTypeColumn(EnclosureType type);
+
+    // The record: the seventeen texts, the coupling, the type and the box-volume flag.
+    DesignForm m_record;
+    // Mid grey behind the labels, units, buttons and the form itself.
+    QColor m_crBackground{128, 128, 128};
+    IdleTimer m_idle{*this};
+    CSuitabilityDlg m_dlgSuitability;
+};
+
+}  // namespace dovrek::form

@@ -1,0 +1,49 @@
+#include "form/suitability_dlg.h"
+
+#include "form/accessible_names.h"
+#include "platform/application.h"
+#include "resources/ids.h"
+
+namespace dovrek::form {
+
+namespace {
+constexpr int kVerdictLabels[] = {res::IDC_VERDICT_SEALED, res::IDC_VERDICT_VENTED,
+                                  res::IDC_VERDICT_FLEXIBLE};
+}
+
+CSuitabilityDlg::CSuitabilityDlg() : platform::Dialog(res::IDD_SUITABILITY) {}
+
+void CSuitabilityDlg::DoDataExchange(platform::DataExchange& dx) {
+    dx.Text(res::IDC_EBP, m_strEBP);
+}
+
+int CSuitabilityDlg::VerdictLabel(float ebp) {
+    switch (SuitabilityVerdictFor(ebp)) {
+        case SuitabilityVerdict::SealedCabinet:
+            return res::IDC_VERDICT_SEALED;
+        case SuitabilityVerdict::VentedCabinet:
+            return res::IDC_VERDICT_VENTED;
+        case SuitabilityVerdict::Flexible:
+            break;
+    }
+    return res::IDC_VERDICT_FLEXIBLE;
+}
+
+bool CSuitabilityDlg::OnInitDialog() {
+    platform::Dialog::OnInitDialog();
+    NameControlsFromLabels(*this);
+    if (platform::Application* app = platform::Application::Get()) {
+        app->CenterOnOwner(this);
+    }
+    const int shown = VerdictLabel(m_fEBP);
+    for (const int label : kVerdictLabels) {
+        ShowWindow(label, label == shown);
+    }
+    // The verdict is what a screen reader should say about the value.
+    if (QWidget* edit = GetDlgItem(res::IDC_EBP)) {
+        edit->setAccessibleDescription(QString::fromStdString(GetItemText(shown)));
+    }
+    return true;
+}
+
+}  // namespace dovrek::form
