@@ -30,14 +30,8 @@ int Run(const std::vector<std::string_view>& args) {
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
-    for (const std::string_view arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-            return kCompleted;
-        }
-        if (arg == "--") {
-            break;
-        }
+    if (command == "--help" || command == "-h") {
+        throw HelpRequested{};
     }
     if (command == "--version") {
         std::printf("dovrek-calc %s\n", DOVREK_VERSION);
@@ -64,6 +58,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
         return Run(args);
+    } catch (const dovrek::cli::HelpRequested&) {
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+        return dovrek::cli::kCompleted;
     } catch (const dovrek::cli::UsageError& e) {
         std::fprintf(stderr, "dovrek-calc: %s\n", e.what());
         return dovrek::cli::kUsage;
