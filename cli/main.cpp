@@ -19,6 +19,7 @@ constexpr std::string_view kUsage =
     "       dovrek-calc batch < designs.jsonl\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
+    "       dovrek-calc --help | --version\n"
     "Exit status: 0 completed, 1 rejected, 2 usage error, 3 incomplete, 4 input/output error.\n"
     "See dovrek-calc(1).\n";
 
