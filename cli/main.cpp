@@ -53,15 +53,24 @@ int Run(const std::vector<std::string_view>& args) {
     throw UsageError("unknown command " + Quoted(command));
 }
 
+// A result that never reached its file must not look like a completed design.
+int Flushed(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("dovrek-calc: writing the output failed\n", stderr);
+        return dovrek::cli::kIoError;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
-        return Run(args);
+        return Flushed(Run(args));
     } catch (const dovrek::cli::HelpRequested&) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return dovrek::cli::kCompleted;
+        return Flushed(dovrek::cli::kCompleted);
     } catch (const dovrek::cli::UsageError& e) {
         std::fprintf(stderr, "dovrek-calc: %s\n", e.what());
         return dovrek::cli::kUsage;

@@ -648,6 +648,21 @@ TEST(CliBatchTest, EmptyInputGivesNoOutput) {
     EXPECT_EQ(r.err, "");
 }
 
+// Output that cannot be written is a failure, not a completed design.
+class CliFullDiskTest : public testing::TestWithParam<Args> {};
+
+TEST_P(CliFullDiskTest, ReportsTheFailedWrite) {
+    const ProcessResult r = RunProcess(
+        "/bin/sh", Concat({"-c", "exec \"$0\" \"$@\" >/dev/full", DOVREK_CALC}, GetParam()));
+    EXPECT_EQ(r.exitStatus, 4);
+    EXPECT_EQ(r.err, "dovrek-calc: writing the output failed\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CliFullDiskTest,
+                         testing::Values(kVentedExample, Concat(kVentedExample, {"--json"}),
+                                         Args{"convert", "1", "--from", "cu.ft", "--to", "cu.in"},
+                                         Args{"--help"}));
+
 class CliHelpTest : public testing::TestWithParam<Args> {};
 
 TEST_P(CliHelpTest, HelpGoesToStandardOutput) {
