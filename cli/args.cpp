@@ -39,6 +39,9 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const Opt
             inlineValue = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
+        if (name == "help" && !inlineValue) {
+            throw HelpRequested{};
+        }
         const auto def = std::find_if(defs.begin(), defs.end(),
                                       [&](const OptionDef& s) { return s.name == name; });
         if (def == defs.end()) {

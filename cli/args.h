@@ -17,6 +17,9 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// "--help" in the place of an option, for any command: main prints the usage.
+struct HelpRequested {};
+
 struct OptionDef {
     std::string_view name;  // without the leading "--"
     bool takesValue;

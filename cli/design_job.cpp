@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/json_out.h"
+#include "engine/messages.h"
 
 namespace dovrek::cli {
 
@@ -131,9 +132,9 @@ struct VerdictEntry {
 };
 
 constexpr VerdictEntry kVerdicts[] = {
-    {SuitabilityVerdict::SealedCabinet, "sealed", "- Most suitable for sealed cabinet"},
-    {SuitabilityVerdict::VentedCabinet, "vented", "- Most suitable for vented cabinet"},
-    {SuitabilityVerdict::Flexible, "flexible", "- Flexible cabinet options"},
+    {SuitabilityVerdict::SealedCabinet, "sealed", msg::kVerdictSealed},
+    {SuitabilityVerdict::VentedCabinet, "vented", msg::kVerdictVented},
+    {SuitabilityVerdict::Flexible, "flexible", msg::kVerdictFlexible},
 };
 
 const VerdictEntry& VerdictOf(const DesignRun& run) {

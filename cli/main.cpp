@@ -19,6 +19,7 @@ constexpr std::string_view kUsage =
     "       dovrek-calc batch < designs.jsonl\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
+    "       dovrek-calc --help | --version\n"
     "Exit status: 0 completed, 1 rejected, 2 usage error, 3 incomplete, 4 input/output error.\n"
     "See dovrek-calc(1).\n";
 
@@ -30,14 +31,8 @@ int Run(const std::vector<std::string_view>& args) {
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
-    for (const std::string_view arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-            return kCompleted;
-        }
-        if (arg == "--") {
-            break;
-        }
+    if (command == "--help" || command == "-h") {
+        throw HelpRequested{};
     }
     if (command == "--version") {
         std::printf("dovrek-calc %s\n", DOVREK_VERSION);
@@ -58,12 +53,24 @@ int Run(const std::vector<std::string_view>& args) {
     throw UsageError("unknown command " + Quoted(command));
 }
 
+// A result that never reached its file must not look like a completed design.
+int Flushed(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("dovrek-calc: writing the output failed\n", stderr);
+        return dovrek::cli::kIoError;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
-        return Run(args);
+        return Flushed(Run(args));
+    } catch (const dovrek::cli::HelpRequested&) {
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+        return Flushed(dovrek::cli::kCompleted);
     } catch (const dovrek::cli::UsageError& e) {
         std::fprintf(stderr, "dovrek-calc: %s\n", e.what());
         return dovrek::cli::kUsage;

@@ -254,19 +254,6 @@ std::size_t FormatWide(double value, char* buf) {
 
 namespace detail {
 
-std::size_t FormatResultTo(double value, char* buf) {
-    std::uint64_t hundredths = 0;
-    if (!RoundToHundredths(value, hundredths)) {
-        return FormatWide(value, buf);
-    }
-    // The sign stays on values that round to zero, as "%.2f" shows them.
-    const bool negative = std::signbit(value);
-    if (negative) {
-        *buf = '-';
-    }
-    return (negative ? 1 : 0) + EmitHundredths(buf + (negative ? 1 : 0), hundredths);
-}
-
 void AssignFormatResult(std::string& out, double value) {
     std::uint64_t hundredths = 0;
     if (!RoundToHundredths(value, hundredths)) {
@@ -275,7 +262,8 @@ void AssignFormatResult(std::string& out, double value) {
         return;
     }
     // Written straight into the string: a recalculation mostly keeps the width, so this
-    // neither allocates nor copies.
+    // neither allocates nor copies. The sign stays on values that round to zero, as "%.2f"
+    // shows them.
     const bool negative = std::signbit(value);
     const std::size_t sign = negative ? 1 : 0;
     out.resize(sign + HundredthsLength(hundredths));
@@ -288,8 +276,9 @@ void AssignFormatResult(std::string& out, double value) {
 }  // namespace detail
 
 std::string FormatResult(double value) {
-    char buf[detail::kFormatBufferSize];
-    return std::string(buf, detail::FormatResultTo(value, buf));
+    std::string text;
+    detail::AssignFormatResult(text, value);
+    return text;
 }
 
 }  // namespace dovrek

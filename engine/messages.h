@@ -1,5 +1,6 @@
-// The texts that the engine answers with: rejecting messages and notices. The form and the
-// command-line front end show them as they are; "\n" is a line break in the message box.
+// The texts that the engine answers with: rejecting messages, notices and suitability
+// verdicts. The form and the command-line front end show them as they are; "\n" is a line
+// break in the message box.
 #pragma once
 
 #include <string_view>
@@ -31,6 +32,11 @@ inline constexpr std::string_view kSValueInvalid = "S Value is not a valid numbe
 inline constexpr std::string_view kF3LInvalid = "F3L Value is not a valid number!";
 inline constexpr std::string_view kSValueNotInTable =
     "Invalid S Value\nS Value must be one of 0.4, 0.5, 0.6 or 0.7!";
+
+// The Cabinet Suitability dialog's verdict labels, one per SuitabilityVerdict.
+inline constexpr std::string_view kVerdictSealed = "- Most suitable for sealed cabinet";
+inline constexpr std::string_view kVerdictVented = "- Most suitable for vented cabinet";
+inline constexpr std::string_view kVerdictFlexible = "- Flexible cabinet options";
 
 // Shown by the form when Suitability is asked for before any sealed or vented design.
 inline constexpr std::string_view kEbpUnavailable =

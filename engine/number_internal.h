@@ -1,5 +1,5 @@
 // Helpers shared by the engine's own sources: reading field texts the way every
-// calculation does, and formatting into a caller's buffer without allocating.
+// calculation does, and formatting into a string the caller already holds.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +21,6 @@ FieldRead ReadWhole(std::string_view text, std::int16_t& value);
 // Longest text FormatResult can produce: sign, 309 integer digits (one more after a
 // carry), point and two decimals.
 inline constexpr std::size_t kFormatBufferSize = 320;
-
-// Writes FormatResult(value) into buf, which holds kFormatBufferSize chars; returns the length.
-std::size_t FormatResultTo(double value, char* buf);
 
 // FormatResult into an existing string, reusing its storage.
 void AssignFormatResult(std::string& out, double value);

@@ -2,6 +2,7 @@
 // template order, which is also the tab order.
 #include <iterator>
 
+#include "engine/messages.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
@@ -231,9 +232,9 @@ constexpr ControlTemplate kSuitabilityControls[] = {
     DefButton(IDOK, "OK", 104, 6, 50, 14),
     Text("EBP:", 8, 9, 18),
     Edit(IDC_EBP, 28, 7, 50, 13, CS_TABSTOP | CS_AUTOHSCROLL | CS_READONLY),
-    Text(IDC_VERDICT_SEALED, "- Most suitable for sealed cabinet", 8, 30, 146),
-    Text(IDC_VERDICT_VENTED, "- Most suitable for vented cabinet", 8, 30, 146),
-    Text(IDC_VERDICT_FLEXIBLE, "- Flexible cabinet options", 8, 30, 146),
+    Text(IDC_VERDICT_SEALED, msg::kVerdictSealed, 8, 30, 146),
+    Text(IDC_VERDICT_VENTED, msg::kVerdictVented, 8, 30, 146),
+    Text(IDC_VERDICT_FLEXIBLE, msg::kVerdictFlexible, 8, 30, 146),
 };
 
 constexpr DialogTemplate kDialogs[] = {

@@ -217,6 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "",
                 "Vas Value is not a valid number!\n"},
+        CliCase{"HelpLookingValueIsAValue",
+                {"sealed", "--vas", "-h", "--fs", "30"},
+                1,
+                "",
+                "Vas Value is not a valid number!\n"},
+        CliCase{"HelpOptionAsAValue", {"sealed", "--qtc", "--help"}, 3, "", kIncomplete},
+        CliCase{"HelpAfterTheEndOfOptions",
+                {"convert", "--from", "cu.ft", "--to", "cu.in", "--", "--help"},
+                1,
+                "",
+                "Feet-Inches Source Value\nis not a valid number!\n"},
         CliCase{"RepeatedOption",
                 {"sealed", "--vas", "2", "--vas", "3"},
                 2,
@@ -637,11 +648,33 @@ TEST(CliBatchTest, EmptyInputGivesNoOutput) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST(CliHelpTest, HelpGoesToStandardOutput) {
-    const ProcessResult r = Calc({"vented", "--help"});
+// Output that cannot be written is a failure, not a completed design.
+class CliFullDiskTest : public testing::TestWithParam<Args> {};
+
+TEST_P(CliFullDiskTest, ReportsTheFailedWrite) {
+    const ProcessResult r = RunProcess(
+        "/bin/sh", Concat({"-c", "exec \"$0\" \"$@\" >/dev/full", DOVREK_CALC}, GetParam()));
+    EXPECT_EQ(r.exitStatus, 4);
+    EXPECT_EQ(r.err, "dovrek-calc: writing the output failed\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CliFullDiskTest,
+                         testing::Values(kVentedExample, Concat(kVentedExample, {"--json"}),
+                                         Args{"convert", "1", "--from", "cu.ft", "--to", "cu.in"},
+                                         Args{"--help"}));
+
+class CliHelpTest : public testing::TestWithParam<Args> {};
+
+TEST_P(CliHelpTest, HelpGoesToStandardOutput) {
+    const ProcessResult r = Calc(GetParam());
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_TRUE(r.out.starts_with("usage: dovrek-calc ")) << r.out;
     EXPECT_EQ(r.err, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, CliHelpTest,
+                         testing::Values(Args{"--help"}, Args{"-h"}, Args{"vented", "--help"},
+                                         Args{"convert", "1", "--help", "--from", "x"},
+                                         Args{"batch", "--help"}));
 
 }  // namespace
