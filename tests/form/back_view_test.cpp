@@ -315,13 +315,43 @@ private slots:
         }
     }
 
+    // Every field that can take the focus, read-only results and Front Box Vol. and Gain
+    // included: Enter goes to the default button.
+    void enterInAnyFieldCalculates_data() {
+        QTest::addColumn<EnclosureType>("type");
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sealed") << EnclosureType::Sealed << Inputs{{IDC_QTC, "0.707"}} << IDC_F3
+                                << "60.61";
+        QTest::newRow("vented") << EnclosureType::Vented
+                                << Inputs{{IDC_VENTDIAM, "3"}, {IDC_VENTCOUNT, "1"}} << IDC_RIPPLE
+                                << "-0.59";
+        QTest::newRow("band-pass")
+            << EnclosureType::BandPass
+            << Inputs{{IDC_VENTDIAM, "3"}, {IDC_SVALUE, "0.7"}, {IDC_F3L, "40"}} << IDC_GAIN
+            << "0.72";
+    }
     void enterInAnyFieldCalculates() {
-        Design(EnclosureType::Sealed, {{IDC_QTC, "0.707"}});
-        for (const int id : {IDC_VAS, IDC_QTC, IDC_SPEAKERCOUNT, IDC_BOXVOLUME, IDC_F3}) {
-            f->view->SetItemText(IDC_F3, "");
+        QFETCH(EnclosureType, type);
+        QFETCH(Inputs, inputs);
+        QFETCH(int, result);
+        QFETCH(QString, shown);
+        Design(type, inputs);
+        int pressed = 0;
+        for (const int id : kAllFields) {
+            if (!f->Enabled(id)) {
+                continue;
+            }
+            f->view->SetItemText(result, "");
+            f->Edit(id)->setFocus();
             f->PressEnterIn(id);
-            QCOMPARE(f->Text(IDC_F3), std::string("60.61"));
+            QVERIFY2(QString::fromStdString(f->Text(result)) == shown,
+                     qPrintable(QString::number(id)));
+            ++pressed;
         }
+        QVERIFY(pressed >= 8);  // sealed has the fewest fields in use
+        QCOMPARE(f->messages->Texts(), Texts{});
     }
 
     void noticesComeInOrderBeforeTheResults_data() {
@@ -375,6 +405,10 @@ private slots:
 
         f->Type(IDC_BOXVOLUME, "10");
         QVERIFY(f->view->BoxVolumeEdited());
+        // A type switch there and back keeps the flag, and the next read takes the field's 10.
+        f->Command(ID_ENCLOSURE_SEALED);
+        f->Command(ID_ENCLOSURE_VENTED);
+        QVERIFY(f->view->BoxVolumeEdited());
         f->PressEnterIn(IDC_BOXVOLUME);
         QCOMPARE(f->Text(IDC_F3), std::string("14.78"));
         QCOMPARE(f->Text(IDC_BOXVOLUME), std::string("10"));
@@ -414,6 +448,9 @@ private slots:
                            << "8" << 0 << "yny" << 0;
         QTest::newRow("0 empties the field") << "0"
                                              << "" << -1 << "nnn" << 0;
+        // The 1 lands in the field that the 0 emptied.
+        QTest::newRow("01: 0, then 1") << "01"
+                                       << "1" << -1 << "nnn" << 0;
         QTest::newRow("2.0: two rejections") << "2.0"
                                              << "2.0" << 0 << "yyn" << 2;
     }
