@@ -2,6 +2,7 @@
 // typed texts, the number-of-speakers rule, the box-volume flag, idle counting and the
 // suitability dialog.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QScrollBar>
 
 #include "engine/messages.h"
@@ -173,9 +174,15 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, name);
         QCOMPARE(f->view->GetDlgItem(id)->accessibleName(), name);
-        for (const int field : kAllFields) {
-            QVERIFY2(!f->view->GetDlgItem(field)->accessibleName().isEmpty(),
-                     qPrintable(QString::number(field)));
+        // What a screen reader hears for each control with an id of its own.
+        for (const res::ControlTemplate& c : f->view->Template()->controls) {
+            if (c.id == IDC_STATIC || c.kind == res::ControlKind::Static) {
+                continue;
+            }
+            QAccessibleInterface* spoken =
+                QAccessible::queryAccessibleInterface(f->view->GetDlgItem(c.id));
+            QVERIFY2(spoken && !spoken->text(QAccessible::Name).isEmpty(),
+                     qPrintable(QString::number(c.id)));
         }
         QCOMPARE(f->Edit(IDC_VAS)->accessibleDescription(), QStringLiteral("cu. ft."));
     }
@@ -257,10 +264,15 @@ private slots:
     }
 
     void boxCalculationsIsEnabledAndDoesNothing() {
-        CommandState state(ID_ENCLOSURE_BOXCALC);
-        QVERIFY(f->view->OnUpdateCommandState(state));
-        QVERIFY(state.enabled());
         f->clock->Advance(5 * kMinute);
+        // Neither it nor the menu's state updates count as activity.
+        for (const int id :
+             {ID_ENCLOSURE_SEALED, ID_ENCLOSURE_VENTED, ID_ENCLOSURE_REFLEX, ID_ENCLOSURE_BOXCALC,
+              ID_ENCLOSURE_DIMENSIONS, ID_ENCLOSURE_CONVERSION}) {
+            CommandState state(id);
+            QVERIFY(f->view->OnUpdateCommandState(state));
+            QVERIFY(state.enabled());
+        }
         const DesignForm before = f->view->Record();
         QVERIFY(f->view->OnCommand(ID_ENCLOSURE_BOXCALC));
         QCOMPARE(f->view->Record(), before);
@@ -696,6 +708,7 @@ private slots:
         f->modal->Expect([&](Dialog& d) {
             QCOMPARE(d.Caption(), std::string("Cabinet Suitability"));
             QCOMPARE(QString::fromStdString(d.GetItemText(IDC_EBP)), ebp);
+            QCOMPARE(d.GetDlgItem(IDC_EBP)->accessibleName(), QStringLiteral("EBP"));
             for (const int id : {IDC_VERDICT_SEALED, IDC_VERDICT_VENTED, IDC_VERDICT_FLEXIBLE}) {
                 QCOMPARE(d.GetDlgItem(id)->isVisible(), id == verdict);
             }
