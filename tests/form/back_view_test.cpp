@@ -109,14 +109,21 @@ private slots:
 
     void theFirstDisplayShowsTheAttractScreenWhileCounting() {
         f->view.reset();
+        QWidget frame;
         CBackView view;
         QVERIFY(view.Create(nullptr));
+        view.SetParentFrame(&frame);
         view.show();
         f->app->SetMainWindow(&view);
         bool countingWhileUp = false;
         f->modal->Expect([&](Dialog& d) {
             QVERIFY(IsAttractScreen(d));
             countingWhileUp = view.Idle().IsCounting();
+            // Up after the frame is maximized, before the sealed layout and the EBP.
+            QVERIFY(frame.isMaximized());
+            QVERIFY(view.GetDlgItem(IDC_VENTDIAM)->isEnabled());
+            QVERIFY(view.GetDlgItem(IDC_ACOUSTIC_COUPLED)->isEnabled());
+            QCOMPARE(view.Suitability().m_strEBP, std::string());
             // Left up for ten minutes: a second screen comes over the first.
             f->ExpectAttractScreen();
             f->clock->Advance(10 * kMinute);
