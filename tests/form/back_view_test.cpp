@@ -723,10 +723,14 @@ private slots:
             const QPoint owner = f->view->mapToGlobal(f->view->rect().center());
             const QPoint own = d.mapToGlobal(d.rect().center());
             QVERIFY(std::abs(owner.x() - own.x()) <= 2 && std::abs(owner.y() - own.y()) <= 2);
+            // Idling here never raises the attract screen: the form has stopped its count.
+            f->clock->Advance(20 * kMinute);
             QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
         });
         QTest::mouseClick(f->view->GetDlgItem(IDC_SUITABILITY), Qt::LeftButton);
         QVERIFY(f->messages->Texts().empty());
+        QCOMPARE(f->screens, 1);
+        QCOMPARE(f->view->Idle().Count(), std::int16_t(0));
         // OK reads the read-only value back unchanged.
         QCOMPARE(QString::fromStdString(f->view->Suitability().m_strEBP), ebp);
     }
