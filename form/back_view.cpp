@@ -49,6 +49,27 @@ bool UsedBy(const TypeRow& row, EnclosureType type) {
     return false;
 }
 
+// The Enclosure menu's three type commands.
+struct TypeCommand {
+    int id;
+    EnclosureType type;
+};
+
+constexpr TypeCommand kTypeCommands[] = {
+    {ID_ENCLOSURE_SEALED, EnclosureType::Sealed},
+    {ID_ENCLOSURE_VENTED, EnclosureType::Vented},
+    {ID_ENCLOSURE_REFLEX, EnclosureType::BandPass},
+};
+
+const TypeCommand* FindTypeCommand(int id) {
+    for (const TypeCommand& command : kTypeCommands) {
+        if (command.id == id) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
 constexpr int kCouplingButtons[] = {IDC_ACOUSTIC_COUPLED, IDC_ISOBARIC, IDC_ACOUSTIC_ISOBARIC};
 
 // Fields whose typing counts as activity and nothing more.
@@ -156,6 +177,11 @@ void CBackView::SetEnclosureType(EnclosureType type) {
 }
 
 bool CBackView::OnCommand(int id) {
+    if (const TypeCommand* command = FindTypeCommand(id)) {
+        const IdleBracket bracket(m_idle);
+        SetEnclosureType(command->type);
+        return true;
+    }
     switch (id) {
         case ID_ENCLOSURE_BOXCALC:
             // Enabled, and deliberately nothing: not even activity for the idle timer.
@@ -168,15 +194,6 @@ bool CBackView::OnCommand(int id) {
         case ID_ENCLOSURE_CONVERSION: {
             const IdleBracket bracket(m_idle);
             OnConversion();
-            return true;
-        }
-        case ID_ENCLOSURE_SEALED:
-        case ID_ENCLOSURE_VENTED:
-        case ID_ENCLOSURE_REFLEX: {
-            const IdleBracket bracket(m_idle);
-            SetEnclosureType(id == ID_ENCLOSURE_SEALED   ? EnclosureType::Sealed
-                             : id == ID_ENCLOSURE_VENTED ? EnclosureType::Vented
-                                                         : EnclosureType::BandPass);
             return true;
         }
         case IDC_CALCULATE: {
@@ -195,16 +212,11 @@ bool CBackView::OnCommand(int id) {
 }
 
 bool CBackView::OnUpdateCommandState(platform::CommandState& state) {
+    if (const TypeCommand* command = FindTypeCommand(state.id())) {
+        state.SetCheck(command->type == m_record.m_nEnclosureType);
+        return true;
+    }
     switch (state.id()) {
-        case ID_ENCLOSURE_SEALED:
-            state.SetCheck(m_record.m_nEnclosureType == EnclosureType::Sealed);
-            return true;
-        case ID_ENCLOSURE_VENTED:
-            state.SetCheck(m_record.m_nEnclosureType == EnclosureType::Vented);
-            return true;
-        case ID_ENCLOSURE_REFLEX:
-            state.SetCheck(m_record.m_nEnclosureType == EnclosureType::BandPass);
-            return true;
         case ID_ENCLOSURE_BOXCALC:
         case ID_ENCLOSURE_DIMENSIONS:
         case ID_ENCLOSURE_CONVERSION:

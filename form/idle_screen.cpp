@@ -1,5 +1,6 @@
 #include "form/idle_screen.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include "form/imprint_text.h"
@@ -24,10 +25,26 @@ bool CIdleScreenDlg::OnInitDialog() {
     if (platform::Application* app = platform::Application::Get()) {
         app->CenterOnOwner(this);
     }
+    // At start-up the frame is still being maximized by the window manager when this
+    // screen opens; it keeps to the owner's middle until the owner has its final size.
+    if (QWidget* owner = Owner()) {
+        owner->installEventFilter(this);
+    }
     const std::string_view path = res::BitmapPath(res::IDB_LOGO);
     m_bmLogo = QPixmap(QString::fromUtf8(path.data(), qsizetype(path.size())));
     m_rcLogo = QRect(kLogoOrigin, m_bmLogo.size());
     return true;
+}
+
+bool CIdleScreenDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        if (!IsRunning() || watched != Owner()) {
+            watched->removeEventFilter(this);
+        } else if (platform::Application* app = platform::Application::Get()) {
+            app->CenterOnOwner(this);
+        }
+    }
+    return platform::Dialog::eventFilter(watched, event);
 }
 
 std::optional<QColor> CIdleScreenDlg::OnCtlColor(platform::CtlColor kind) {

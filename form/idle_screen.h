@@ -24,6 +24,9 @@ public:
     // Where the logo is drawn, in pixels of the client area; empty until the window exists.
     QRect LogoPlace() const { return m_rcLogo; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QColor m_crBackground{192, 192, 192};
     QPixmap m_bmLogo;

@@ -20,8 +20,6 @@ public:
     CImprintText(const res::ImprintProperties& properties, QWidget* parent);
 
     QString Caption() const { return m_strCaption; }
-    // The font as asked for, before it is fitted to the box.
-    QFont RequestedFont() const { return m_font; }
     // The font the caption is drawn in, for the current size of the box.
     QFont DrawingFont() const;
 
@@ -42,7 +40,6 @@ private:
     QString m_strCaption;
     QFont m_font;
     QColor m_crBackground;
-    QColor m_crText;
     QColor m_crFace;
     QColor m_crLight;
     QColor m_crShadow;

@@ -2,6 +2,7 @@
 // typed texts, the number-of-speakers rule, the box-volume flag, idle counting and the
 // suitability dialog.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QScrollBar>
 
 #include "engine/messages.h"
@@ -108,14 +109,21 @@ private slots:
 
     void theFirstDisplayShowsTheAttractScreenWhileCounting() {
         f->view.reset();
+        QWidget frame;
         CBackView view;
         QVERIFY(view.Create(nullptr));
+        view.SetParentFrame(&frame);
         view.show();
         f->app->SetMainWindow(&view);
         bool countingWhileUp = false;
         f->modal->Expect([&](Dialog& d) {
             QVERIFY(IsAttractScreen(d));
             countingWhileUp = view.Idle().IsCounting();
+            // Up after the frame is maximized, before the sealed layout and the EBP.
+            QVERIFY(frame.isMaximized());
+            QVERIFY(view.GetDlgItem(IDC_VENTDIAM)->isEnabled());
+            QVERIFY(view.GetDlgItem(IDC_ACOUSTIC_COUPLED)->isEnabled());
+            QCOMPARE(view.Suitability().m_strEBP, std::string());
             // Left up for ten minutes: a second screen comes over the first.
             f->ExpectAttractScreen();
             f->clock->Advance(10 * kMinute);
@@ -173,9 +181,15 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, name);
         QCOMPARE(f->view->GetDlgItem(id)->accessibleName(), name);
-        for (const int field : kAllFields) {
-            QVERIFY2(!f->view->GetDlgItem(field)->accessibleName().isEmpty(),
-                     qPrintable(QString::number(field)));
+        // What a screen reader hears for each control with an id of its own.
+        for (const res::ControlTemplate& c : f->view->Template()->controls) {
+            if (c.id == IDC_STATIC || c.kind == res::ControlKind::Static) {
+                continue;
+            }
+            QAccessibleInterface* spoken =
+                QAccessible::queryAccessibleInterface(f->view->GetDlgItem(c.id));
+            QVERIFY2(spoken && !spoken->text(QAccessible::Name).isEmpty(),
+                     qPrintable(QString::number(c.id)));
         }
         QCOMPARE(f->Edit(IDC_VAS)->accessibleDescription(), QStringLiteral("cu. ft."));
     }
@@ -257,10 +271,15 @@ private slots:
     }
 
     void boxCalculationsIsEnabledAndDoesNothing() {
-        CommandState state(ID_ENCLOSURE_BOXCALC);
-        QVERIFY(f->view->OnUpdateCommandState(state));
-        QVERIFY(state.enabled());
         f->clock->Advance(5 * kMinute);
+        // Neither it nor the menu's state updates count as activity.
+        for (const int id :
+             {ID_ENCLOSURE_SEALED, ID_ENCLOSURE_VENTED, ID_ENCLOSURE_REFLEX, ID_ENCLOSURE_BOXCALC,
+              ID_ENCLOSURE_DIMENSIONS, ID_ENCLOSURE_CONVERSION}) {
+            CommandState state(id);
+            QVERIFY(f->view->OnUpdateCommandState(state));
+            QVERIFY(state.enabled());
+        }
         const DesignForm before = f->view->Record();
         QVERIFY(f->view->OnCommand(ID_ENCLOSURE_BOXCALC));
         QCOMPARE(f->view->Record(), before);
@@ -315,13 +334,43 @@ private slots:
         }
     }
 
+    // Every field that can take the focus, read-only results and Front Box Vol. and Gain
+    // included: Enter goes to the default button.
+    void enterInAnyFieldCalculates_data() {
+        QTest::addColumn<EnclosureType>("type");
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sealed") << EnclosureType::Sealed << Inputs{{IDC_QTC, "0.707"}} << IDC_F3
+                                << "60.61";
+        QTest::newRow("vented") << EnclosureType::Vented
+                                << Inputs{{IDC_VENTDIAM, "3"}, {IDC_VENTCOUNT, "1"}} << IDC_RIPPLE
+                                << "-0.59";
+        QTest::newRow("band-pass")
+            << EnclosureType::BandPass
+            << Inputs{{IDC_VENTDIAM, "3"}, {IDC_SVALUE, "0.7"}, {IDC_F3L, "40"}} << IDC_GAIN
+            << "0.72";
+    }
     void enterInAnyFieldCalculates() {
-        Design(EnclosureType::Sealed, {{IDC_QTC, "0.707"}});
-        for (const int id : {IDC_VAS, IDC_QTC, IDC_SPEAKERCOUNT, IDC_BOXVOLUME, IDC_F3}) {
-            f->view->SetItemText(IDC_F3, "");
+        QFETCH(EnclosureType, type);
+        QFETCH(Inputs, inputs);
+        QFETCH(int, result);
+        QFETCH(QString, shown);
+        Design(type, inputs);
+        int pressed = 0;
+        for (const int id : kAllFields) {
+            if (!f->Enabled(id)) {
+                continue;
+            }
+            f->view->SetItemText(result, "");
+            f->Edit(id)->setFocus();
             f->PressEnterIn(id);
-            QCOMPARE(f->Text(IDC_F3), std::string("60.61"));
+            QVERIFY2(QString::fromStdString(f->Text(result)) == shown,
+                     qPrintable(QString::number(id)));
+            ++pressed;
         }
+        QVERIFY(pressed >= 8);  // sealed has the fewest fields in use
+        QCOMPARE(f->messages->Texts(), Texts{});
     }
 
     void noticesComeInOrderBeforeTheResults_data() {
@@ -375,6 +424,10 @@ private slots:
 
         f->Type(IDC_BOXVOLUME, "10");
         QVERIFY(f->view->BoxVolumeEdited());
+        // A type switch there and back keeps the flag, and the next read takes the field's 10.
+        f->Command(ID_ENCLOSURE_SEALED);
+        f->Command(ID_ENCLOSURE_VENTED);
+        QVERIFY(f->view->BoxVolumeEdited());
         f->PressEnterIn(IDC_BOXVOLUME);
         QCOMPARE(f->Text(IDC_F3), std::string("14.78"));
         QCOMPARE(f->Text(IDC_BOXVOLUME), std::string("10"));
@@ -414,6 +467,9 @@ private slots:
                            << "8" << 0 << "yny" << 0;
         QTest::newRow("0 empties the field") << "0"
                                              << "" << -1 << "nnn" << 0;
+        // The 1 lands in the field that the 0 emptied.
+        QTest::newRow("01: 0, then 1") << "01"
+                                       << "1" << -1 << "nnn" << 0;
         QTest::newRow("2.0: two rejections") << "2.0"
                                              << "2.0" << 0 << "yyn" << 2;
     }
@@ -659,6 +715,7 @@ private slots:
         f->modal->Expect([&](Dialog& d) {
             QCOMPARE(d.Caption(), std::string("Cabinet Suitability"));
             QCOMPARE(QString::fromStdString(d.GetItemText(IDC_EBP)), ebp);
+            QCOMPARE(d.GetDlgItem(IDC_EBP)->accessibleName(), QStringLiteral("EBP"));
             for (const int id : {IDC_VERDICT_SEALED, IDC_VERDICT_VENTED, IDC_VERDICT_FLEXIBLE}) {
                 QCOMPARE(d.GetDlgItem(id)->isVisible(), id == verdict);
             }
@@ -666,10 +723,14 @@ private slots:
             const QPoint owner = f->view->mapToGlobal(f->view->rect().center());
             const QPoint own = d.mapToGlobal(d.rect().center());
             QVERIFY(std::abs(owner.x() - own.x()) <= 2 && std::abs(owner.y() - own.y()) <= 2);
+            // Idling here never raises the attract screen: the form has stopped its count.
+            f->clock->Advance(20 * kMinute);
             QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
         });
         QTest::mouseClick(f->view->GetDlgItem(IDC_SUITABILITY), Qt::LeftButton);
         QVERIFY(f->messages->Texts().empty());
+        QCOMPARE(f->screens, 1);
+        QCOMPARE(f->view->Idle().Count(), std::int16_t(0));
         // OK reads the read-only value back unchanged.
         QCOMPARE(QString::fromStdString(f->view->Suitability().m_strEBP), ebp);
     }

@@ -252,10 +252,17 @@ private slots:
         m_modal->Expect([this](Dialog& d) {
             auto& s = static_cast<CIdleScreenDlg&>(d);
             QCOMPARE(s.Owner(), m_view.get());
-            const QPoint centre = m_view->mapToGlobal(m_view->rect().center());
-            const QPoint own = s.mapToGlobal(QPoint(s.width() / 2, s.height() / 2));
-            // Halving truncates, so the centres may differ by a pixel or two.
-            QVERIFY(std::abs(centre.x() - own.x()) <= 2 && std::abs(centre.y() - own.y()) <= 2);
+            const auto centred = [&] {
+                const QPoint centre = m_view->mapToGlobal(m_view->rect().center());
+                const QPoint own = s.mapToGlobal(QPoint(s.width() / 2, s.height() / 2));
+                // Halving truncates, so the centres may differ by a pixel or two.
+                return std::abs(centre.x() - own.x()) <= 2 && std::abs(centre.y() - own.y()) <= 2;
+            };
+            QVERIFY(centred());
+            // An owner that is still being laid out (the frame maximizing at start-up) keeps
+            // the screen in its middle.
+            m_view->setGeometry(m_view->x() + 40, m_view->y() + 30, 1100, 800);
+            QTRY_VERIFY(centred());
 
             QCOMPARE(s.LogoPlace(), QRect(25, 215, 298, 79));
             QCOMPARE(s.OnCtlColor(CtlColor::Dialog), std::optional<QColor>(QColor(192, 192, 192)));
