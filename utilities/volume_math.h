@@ -41,8 +41,9 @@ UtilityAnswer CurrentVolumeCalculation(std::string_view width, std::string_view 
                                        std::string_view length, VolumeUnit unit);
 
 // One shown volume text re-expressed for newUnit, read leniently (text that does not begin
-// with a number reads as 0). An empty text stays empty. The factor is that of CubicFeet for
-// CubicFeet and that of CubicInches for any other unit.
+// with a number reads as 0, except the "Infinite" of an overflow). An empty text stays
+// empty. The factor is that of CubicFeet for CubicFeet and that of CubicInches for any
+// other unit.
 std::string ReexpressVolume(std::string_view text, VolumeUnit newUnit);
 
 // The dimensions dialog's reaction to a click on a unit button, on the texts it has just

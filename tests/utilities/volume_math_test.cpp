@@ -124,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ReexpressCase{"NarrowedBeforeTheFactor", "256.11", kInches, "442558.05"},
                     ReexpressCase{"ProductNotNarrowed", "12345.67", kInches, "21333317.63"},
                     ReexpressCase{"BlanksSignAndExponent", " -2.5e1x", kInches, "-43200.00"},
-                    ReexpressCase{"FortyDigits", kFortyDigits, kInches, "Infinite"}),
+                    ReexpressCase{"FortyDigits", kFortyDigits, kInches, "Infinite"},
+                    // What an overflow shows stays so through later switches.
+                    ReexpressCase{"InfiniteToFeet", "Infinite", kFeet, "Infinite"},
+                    ReexpressCase{"InfiniteToInches", "Infinite", kInches, "Infinite"},
+                    ReexpressCase{"NegativeInfinite", "-Infinite", kFeet, "-Infinite"}),
     [](const testing::TestParamInfo<ReexpressCase>& info) { return info.param.name; });
 
 TEST(UnitSwitchTest, SwitchingBackAndForthConvertsTheRoundedTexts) {
