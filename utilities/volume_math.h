@@ -56,7 +56,6 @@ bool UnitSwitch(VolumeUnit selected, VolumeUnit& shownUnit, std::string& targetV
 enum class ConverterGroup : int { FeetInches = 0, LitersFeet = 1 };
 
 struct ConversionDirection {
-    std::string_view button;      // the radio button's caption
     std::string_view sourceUnit;  // label beside the source edit
     std::string_view resultUnit;  // label beside the result edit
     float factor;                 // result = factor x source
@@ -64,13 +63,13 @@ struct ConversionDirection {
 
 inline constexpr std::array<std::array<ConversionDirection, 2>, 2> kConversionDirections{{
     {{
-        {"cu. ft. --> cu. in.", "cu. ft.", "cu. in.", kCubicInchesPerCubicFoot},
-        {"cu. in. --> cu. ft.", "cu. in.", "cu. ft.", kCubicFeetPerCubicInch},
+        {"cu. ft.", "cu. in.", kCubicInchesPerCubicFoot},
+        {"cu. in.", "cu. ft.", kCubicFeetPerCubicInch},
     }},
     {{
         // The single nearest 1/28.32, and 28.32 as a single.
-        {"liters --> cu. ft.", "liters", "cu. ft.", 0.03531073406338692f},
-        {"cu. ft. --> liters", "cu. ft.", "liters", 28.31999969482422f},
+        {"liters", "cu. ft.", 0.03531073406338692f},
+        {"cu. ft.", "liters", 28.31999969482422f},
     }},
 }};
 
