@@ -157,6 +157,17 @@ private slots:
         QVERIFY(recorder.Messages().empty());
     }
 
+    void aDirectionClickConvertsBothGroups() {
+        MessageRecorder recorder;
+        Run([&](Dialog& d) {
+            RunSteps(d, kFields, {"LS=x"});
+            Click(d, res::IDC_INCHES_TO_FEET);
+            // The other group's invalid source is checked again.
+            QCOMPARE(recorder.Texts(), Messages({"LF", "LF"}));
+            QCOMPARE(Edits(d), (QStringList{"", "", "x", ""}));
+        });
+    }
+
     void conversionAtEveryChange_data() {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("messages");
