@@ -91,7 +91,12 @@ private slots:
         CVolumeDlg volume;
         volume.m_strVolume = "1";
         RunChain(
-            volume, [](Dialog& d) { RunSteps(d, kFields, {"V=2.5"}); },
+            volume,
+            [](Dialog& d) {
+                RunSteps(d, kFields, {"V=2.5"});
+                End(d, EnterKey, res::IDC_VOLUME);  // Enter is OK here too
+                QVERIFY(d.HasEnded());
+            },
             [](Dialog& d) {
                 auto current = [&d] { return d.GetItemText(res::IDC_CURRENTVOLUME); };
                 auto target = [&d] { return d.GetItemText(res::IDC_TARGETVOLUME); };
