@@ -1,5 +1,7 @@
 #include "utilities/volume_math.h"
 
+#include <limits>
+
 #include "engine/design.h"
 
 namespace dovrek {
@@ -8,6 +10,18 @@ namespace {
 
 float UnitSwitchFactor(VolumeUnit newUnit) {
     return newUnit == VolumeUnit::CubicFeet ? kCubicFeetPerCubicInch : kCubicInchesPerCubicFoot;
+}
+
+// The lenient reading of a shown volume. The text an overflow shows reads back as that
+// infinity: read as 0, a unit switch would turn an endless volume into 0.00.
+double ReadShownVolume(std::string_view text) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    for (const double infinity : {kInfinity, -kInfinity}) {
+        if (text == FormatResult(infinity)) {
+            return infinity;
+        }
+    }
+    return ConvertLeadingDecimal(text);
 }
 
 }  // namespace
@@ -53,7 +67,7 @@ std::string ReexpressVolume(std::string_view text, VolumeUnit newUnit) {
     if (text.empty()) {
         return {};
     }
-    const float number = static_cast<float>(ConvertLeadingDecimal(text));
+    const float number = static_cast<float>(ReadShownVolume(text));
     // Two singles multiply exactly in double; narrowing again would change the figures.
     return FormatResult(static_cast<double>(UnitSwitchFactor(newUnit)) * number);
 }

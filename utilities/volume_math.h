@@ -41,8 +41,9 @@ UtilityAnswer CurrentVolumeCalculation(std::string_view width, std::string_view 
                                        std::string_view length, VolumeUnit unit);
 
 // One shown volume text re-expressed for newUnit, read leniently (text that does not begin
-// with a number reads as 0). An empty text stays empty. The factor is that of CubicFeet for
-// CubicFeet and that of CubicInches for any other unit.
+// with a number reads as 0, except the "Infinite" of an overflow). An empty text stays
+// empty. The factor is that of CubicFeet for CubicFeet and that of CubicInches for any
+// other unit.
 std::string ReexpressVolume(std::string_view text, VolumeUnit newUnit);
 
 // The dimensions dialog's reaction to a click on a unit button, on the texts it has just
@@ -55,7 +56,6 @@ bool UnitSwitch(VolumeUnit selected, VolumeUnit& shownUnit, std::string& targetV
 enum class ConverterGroup : int { FeetInches = 0, LitersFeet = 1 };
 
 struct ConversionDirection {
-    std::string_view button;      // the radio button's caption
     std::string_view sourceUnit;  // label beside the source edit
     std::string_view resultUnit;  // label beside the result edit
     float factor;                 // result = factor x source
@@ -63,13 +63,13 @@ struct ConversionDirection {
 
 inline constexpr std::array<std::array<ConversionDirection, 2>, 2> kConversionDirections{{
     {{
-        {"cu. ft. --> cu. in.", "cu. ft.", "cu. in.", kCubicInchesPerCubicFoot},
-        {"cu. in. --> cu. ft.", "cu. in.", "cu. ft.", kCubicFeetPerCubicInch},
+        {"cu. ft.", "cu. in.", kCubicInchesPerCubicFoot},
+        {"cu. in.", "cu. ft.", kCubicFeetPerCubicInch},
     }},
     {{
         // The single nearest 1/28.32, and 28.32 as a single.
-        {"liters --> cu. ft.", "liters", "cu. ft.", 0.03531073406338692f},
-        {"cu. ft. --> liters", "cu. ft.", "liters", 28.31999969482422f},
+        {"liters", "cu. ft.", 0.03531073406338692f},
+        {"cu. ft.", "liters", 28.31999969482422f},
     }},
 }};
 

@@ -1,12 +1,10 @@
 // The unit converter: its start, the direction buttons, conversion at every change of any
 // of the four edits and the messages. The arithmetic itself is covered by volume_math_test.
-#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <memory>
+#include <functional>
 
 #include "dialog_testing.h"
-#include "platform/application.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
 #include "utilities/convert_dlg.h"
@@ -49,11 +47,8 @@ QStringList Labels(const Dialog& d) {
 
 }  // namespace
 
-class ConvertDlgTest : public QObject {
+class ConvertDlgTest : public UtilityDialogTest {
     Q_OBJECT
-
-    std::unique_ptr<platform::Application> m_app;
-    std::unique_ptr<QWidget> m_frame;
 
     // Runs the converter, acts in it, then ends it with OK.
     void Run(const std::function<void(Dialog&)>& act) {
@@ -70,23 +65,10 @@ class ConvertDlgTest : public QObject {
     }
 
 private slots:
-    void init() {
-        m_app = std::make_unique<platform::Application>();
-        m_frame = std::make_unique<QWidget>();
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_app->SetMainWindow(m_frame.get());
-    }
-    void cleanup() {
-        m_frame.reset();
-        m_app.reset();
-        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
-
     void startsInTheFirstDirectionOfBothGroups() {
         Run([this](Dialog& d) {
             QCOMPARE(d.Caption(), std::string("Convert Units"));
-            QCOMPARE(d.Owner(), m_frame.get());
+            QCOMPARE(d.Owner(), Frame());
             QVERIFY(d.IsChecked(res::IDC_FEET_TO_INCHES));
             QVERIFY(!d.IsChecked(res::IDC_INCHES_TO_FEET));
             QVERIFY(d.IsChecked(res::IDC_LITERS_TO_FEET));
@@ -101,14 +83,11 @@ private slots:
 
     void escAndTheCloseBoxEndTheConverter() {
         ModalInterceptor modal;
-        modal.Expect([](Dialog& d) {
-            QTest::keyClick(d.GetDlgItem(res::IDC_LITERSFEET_SOURCE), Qt::Key_Escape);
-        });
-        modal.Expect([](Dialog& d) { d.close(); });
-        CConvertDlg first;
-        QCOMPARE(first.DoModal(), res::IDCANCEL);
-        CConvertDlg second;
-        QCOMPARE(second.DoModal(), res::IDCANCEL);
+        for (int how : {EscKey, CloseBox}) {
+            modal.Expect([how](Dialog& d) { End(d, how, res::IDC_LITERSFEET_SOURCE); });
+            CConvertDlg dialog;
+            QCOMPARE(dialog.DoModal(), res::IDCANCEL);
+        }
     }
 
     void directionButtons_data() {
@@ -155,6 +134,17 @@ private slots:
             QCOMPARE(d.GetItemText(resultId), result.toStdString());
         });
         QVERIFY(recorder.Messages().empty());
+    }
+
+    void aDirectionClickConvertsBothGroups() {
+        MessageRecorder recorder;
+        Run([&](Dialog& d) {
+            RunSteps(d, kFields, {"LS=x"});
+            Click(d, res::IDC_INCHES_TO_FEET);
+            // The other group's invalid source is checked again.
+            QCOMPARE(recorder.Texts(), Messages({"LF", "LF"}));
+            QCOMPARE(Edits(d), (QStringList{"", "", "x", ""}));
+        });
     }
 
     void conversionAtEveryChange_data() {
@@ -229,18 +219,7 @@ private slots:
         recorder.OnMessage(
             [&clock](const MessageRecorder::Message&) { clock.Advance(20 * kMinute); });
         modal.Expect([&](Dialog& d) {
-            CheckIdleRestart(
-                clock, modal, d,
-                [&] {
-                    if (steps.isEmpty() && click == 0) {
-                        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
-                    }
-                    RunSteps(d, kFields, steps);
-                    if (click != 0) {
-                        Click(d, click);
-                    }
-                },
-                restarts);
+            CheckIdleRestart(clock, modal, d, kFields, steps, click, restarts);
             Click(d, res::IDOK);
         });
         {

@@ -1,22 +1,55 @@
-// What the dialog tests share: the user's typing as a list of steps, the messages of the
-// volume utilities by short names, so that case tables stay readable, and the idle check.
+// What the dialog tests share: a frame for the dialogs to open over, the user's typing as a
+// list of steps, the messages of the volume utilities by short names, so that case tables
+// stay readable, the ways to end a dialog and the idle check.
 #pragma once
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QObject>
 #include <QStringList>
 #include <QTest>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "form/idle_screen.h"
 #include "form/idle_timer.h"
+#include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/test_support.h"
+#include "resources/ids.h"
 #include "utilities/volume_math.h"
 
 namespace dovrek::testing {
+
+// Each test runs with an application whose main window is a shown frame, the owner the
+// dialogs find, and must leave no top-level window behind.
+class UtilityDialogTest : public QObject {
+    Q_OBJECT
+
+protected:
+    QWidget* Frame() const { return m_frame.get(); }
+
+private slots:
+    void init() {
+        m_app = std::make_unique<platform::Application>();
+        m_frame = std::make_unique<QWidget>();
+        m_frame->resize(800, 600);
+        m_frame->show();
+        m_app->SetMainWindow(m_frame.get());
+    }
+    void cleanup() {
+        m_frame.reset();
+        m_app.reset();
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+private:
+    std::unique_ptr<platform::Application> m_app;
+    std::unique_ptr<QWidget> m_frame;
+};
 
 // A step is "<field>=<text>" (the user selects the field's text, deletes it and types text
 // key by key) or "<field>+<text>" (the user types text at the end). Field names map to ids.
@@ -60,14 +93,38 @@ inline void Click(platform::Dialog& dialog, int id) {
     QTest::mouseClick(dialog.GetDlgItem(id), Qt::LeftButton);
 }
 
+// The ways a user ends a dialog; keys go to the control keyId.
+enum Ending { OkButton, CancelButton, EnterKey, EscKey, CloseBox };
+
+inline void End(platform::Dialog& dialog, int how, int keyId) {
+    switch (how) {
+        case OkButton:
+            Click(dialog, res::IDOK);
+            break;
+        case CancelButton:
+            Click(dialog, res::IDCANCEL);
+            break;
+        case EnterKey:
+            QTest::keyClick(dialog.GetDlgItem(keyId), Qt::Key_Return);
+            break;
+        case EscKey:
+            QTest::keyClick(dialog.GetDlgItem(keyId), Qt::Key_Escape);
+            break;
+        default:
+            dialog.close();
+            break;
+    }
+}
+
 inline constexpr int kMinute = form::IdleTimer::kPeriodMs;
 
-// Idles nine minutes in host, acts, idles nine minutes more and then one: the attract screen
-// comes over host at the tenth minute after the last handled event, so before the last
-// minute only when act is not handled.
+// Idles nine minutes in host, lets the user type the steps and then click the button click
+// (0: none; with no steps either, the user only moves the focus), idles nine minutes more and
+// then one: the attract screen comes over host at the tenth minute after the last handled
+// event, so before the last minute only when the user's action is not handled.
 inline void CheckIdleRestart(platform::FakeClock& clock, platform::ModalInterceptor& modal,
-                             platform::Dialog& host, const std::function<void()>& act,
-                             bool restarts) {
+                             platform::Dialog& host, const std::map<QString, int>& fields,
+                             const QStringList& steps, int click, bool restarts) {
     int screens = 0;
     modal.Expect([&](platform::Dialog& screen) {
         ++screens;
@@ -77,7 +134,13 @@ inline void CheckIdleRestart(platform::FakeClock& clock, platform::ModalIntercep
     });
     clock.Advance(9 * kMinute);
     QCOMPARE(screens, 0);
-    act();
+    if (steps.isEmpty() && click == 0) {
+        QTest::keyClick(host.focusWidget(), Qt::Key_Tab);
+    }
+    RunSteps(host, fields, steps);
+    if (click != 0) {
+        Click(host, click);
+    }
     clock.Advance(9 * kMinute);
     QCOMPARE(screens, restarts ? 0 : 1);
     clock.Advance(kMinute);

@@ -1,15 +1,12 @@
 // The box dimensions dialogs: the chain of the two modal dialogs, what reaches the
 // dimensions dialog, the Current Volume as the user types, the unit switch and the messages.
 // The arithmetic itself is covered by volume_math_test.
-#include <QApplication>
 #include <QLineEdit>
-#include <QRadioButton>
+#include <QPointer>
 #include <QTest>
 #include <functional>
-#include <memory>
 
 #include "dialog_testing.h"
-#include "platform/application.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
 #include "utilities/dimensions_dlg.h"
@@ -53,26 +50,10 @@ void Nothing(Dialog&) {}
 
 }  // namespace
 
-class DimensionsDlgTest : public QObject {
+class DimensionsDlgTest : public UtilityDialogTest {
     Q_OBJECT
 
-    std::unique_ptr<platform::Application> m_app;
-    std::unique_ptr<QWidget> m_frame;
-
 private slots:
-    void init() {
-        m_app = std::make_unique<platform::Application>();
-        m_frame = std::make_unique<QWidget>();
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_app->SetMainWindow(m_frame.get());
-    }
-    void cleanup() {
-        m_frame.reset();
-        m_app.reset();
-        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
-
     void theVolumeReachesTheDimensionsCharacterForCharacter() {
         ModalInterceptor modal;
         CVolumeDlg volume;
@@ -81,7 +62,7 @@ private slots:
         const int result = RunChain(
             volume,
             [this](Dialog& d) {
-                QCOMPARE(d.Owner(), m_frame.get());
+                QCOMPARE(d.Owner(), Frame());
                 QCOMPARE(d.GetItemText(res::IDC_VOLUME), std::string(" 1,5abc"));
                 // The dialog starts in cubic feet whatever its caller chose.
                 QVERIFY(d.IsChecked(res::IDC_CUBICFEET));
@@ -110,7 +91,12 @@ private slots:
         CVolumeDlg volume;
         volume.m_strVolume = "1";
         RunChain(
-            volume, [](Dialog& d) { RunSteps(d, kFields, {"V=2.5"}); },
+            volume,
+            [](Dialog& d) {
+                RunSteps(d, kFields, {"V=2.5"});
+                End(d, EnterKey, res::IDC_VOLUME);  // Enter is OK here too
+                QVERIFY(d.HasEnded());
+            },
             [](Dialog& d) {
                 auto current = [&d] { return d.GetItemText(res::IDC_CURRENTVOLUME); };
                 auto target = [&d] { return d.GetItemText(res::IDC_TARGETVOLUME); };
@@ -157,10 +143,10 @@ private slots:
 
     void everyEndOfTheDimensionsEndsBoth_data() {
         QTest::addColumn<int>("how");
-        QTest::newRow("OK button") << 0;
-        QTest::newRow("Enter") << 1;
-        QTest::newRow("Esc") << 2;
-        QTest::newRow("close box") << 3;
+        QTest::newRow("OK button") << int(OkButton);
+        QTest::newRow("Enter") << int(EnterKey);
+        QTest::newRow("Esc") << int(EscKey);
+        QTest::newRow("close box") << int(CloseBox);
     }
     void everyEndOfTheDimensionsEndsBoth() {
         QFETCH(int, how);
@@ -171,21 +157,7 @@ private slots:
             volume, Nothing,
             [how, &dimensions](Dialog& d) {
                 dimensions = &d;
-                QWidget* width = d.GetDlgItem(res::IDC_WIDTH);
-                switch (how) {
-                    case 0:
-                        Click(d, res::IDOK);
-                        break;
-                    case 1:
-                        QTest::keyClick(width, Qt::Key_Return);
-                        break;
-                    case 2:
-                        QTest::keyClick(width, Qt::Key_Escape);
-                        break;
-                    default:
-                        d.close();
-                        break;
-                }
+                End(d, how, res::IDC_WIDTH);
                 QVERIFY(d.HasEnded());
             },
             modal);
@@ -198,22 +170,14 @@ private slots:
 
     void cancellingTheVolumeEntryEndsOnlyIt_data() {
         QTest::addColumn<int>("how");
-        QTest::newRow("Cancel button") << 0;
-        QTest::newRow("Esc") << 1;
-        QTest::newRow("close box") << 2;
+        QTest::newRow("Cancel button") << int(CancelButton);
+        QTest::newRow("Esc") << int(EscKey);
+        QTest::newRow("close box") << int(CloseBox);
     }
     void cancellingTheVolumeEntryEndsOnlyIt() {
         QFETCH(int, how);
         ModalInterceptor modal;
-        modal.Expect([how](Dialog& d) {
-            if (how == 0) {
-                Click(d, res::IDCANCEL);
-            } else if (how == 1) {
-                QTest::keyClick(d.GetDlgItem(res::IDC_VOLUME), Qt::Key_Escape);
-            } else {
-                d.close();
-            }
-        });
+        modal.Expect([how](Dialog& d) { End(d, how, res::IDC_VOLUME); });
         CVolumeDlg volume;
         QCOMPARE(volume.DoModal(), res::IDCANCEL);
         QCOMPARE(modal.Captions(), std::vector<std::string>{"Calculate Dimensions For Volume"});
@@ -311,20 +275,7 @@ private slots:
         CVolumeDlg volume;
         RunChain(
             volume, Nothing,
-            [&](Dialog& d) {
-                CheckIdleRestart(
-                    clock, modal, d,
-                    [&] {
-                        if (steps.isEmpty() && click == 0) {
-                            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
-                        }
-                        RunSteps(d, kFields, steps);
-                        if (click != 0) {
-                            Click(d, click);
-                        }
-                    },
-                    restarts);
-            },
+            [&](Dialog& d) { CheckIdleRestart(clock, modal, d, kFields, steps, click, restarts); },
             modal);
         QCOMPARE(recorder.Messages().size(), std::size_t(steps == QStringList{"W+x"} ? 1 : 0));
         // The dimensions took their timer with them.

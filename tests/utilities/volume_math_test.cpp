@@ -17,6 +17,8 @@ void PrintTo(const UtilityAnswer& answer, std::ostream* os) {
 namespace {
 
 const std::string kFortyDigits = "1" + std::string(39, '0');
+// 1e-46: not zero as a double, zero as a single.
+const std::string kBelowSingle = "0." + std::string(45, '0') + "1";
 
 UtilityAnswer Silent() {
     return {UtilityAction::Silent, ""};
@@ -34,6 +36,11 @@ struct VolumeCase {
     VolumeUnit unit;
     UtilityAnswer expected;
 };
+
+// Failing cases are named rather than dumped byte by byte.
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CurrentVolumeTest : public testing::TestWithParam<VolumeCase> {};
 
@@ -71,6 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
                     VolumeCase{"LonePointLength", "10", "10", ".", kInches, Silent()},
                     VolumeCase{"MessagesBeforeZeroTest", "0", "abc", "10", kFeet,
                                Message("Height is not a valid number!")},
+                    // Narrowing the product before the factor, multiplying the singles in
+                    // double, and multiplying by the single factor rather than dividing show
+                    // here; the alternatives give 30.00, 7.22 and 4.20.
+                    VolumeCase{"ProductNarrowed", "257.1", "224", "0.9", kFeet, Result("29.99")},
+                    VolumeCase{"ProductInDouble", "204", "204", "0.3", kFeet, Result("7.23")},
+                    VolumeCase{"FactorMultiplied", "23.2", "23.2", "13.5", kFeet, Result("4.21")},
+                    // Zero only after narrowing: the zero test sees the double.
+                    VolumeCase{"BelowSinglePrecisionIsNotZero", kBelowSingle, "10", "10", kFeet,
+                               Result("0.00")},
                     VolumeCase{"FortyDigits", kFortyDigits, "10", "10", kFeet, Result("Infinite")}),
     [](const testing::TestParamInfo<VolumeCase>& info) { return info.param.name; });
 
@@ -80,6 +96,10 @@ struct ReexpressCase {
     VolumeUnit newUnit;
     std::string expected;
 };
+
+void PrintTo(const ReexpressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReexpressVolumeTest : public testing::TestWithParam<ReexpressCase> {};
 
@@ -99,7 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ReexpressCase{"LettersReadAsZero", "abc", kInches, "0.00"},
                     ReexpressCase{"CommaReadsLeadingPart_Inches", "1,5", kInches, "1728.00"},
                     ReexpressCase{"CommaReadsLeadingPart_Feet", "1,5", kFeet, "0.00"},
-                    ReexpressCase{"FortyDigits", kFortyDigits, kInches, "Infinite"}),
+                    // The number is narrowed before the factor (442558.08 without), and the
+                    // product is not (21333318.00 with).
+                    ReexpressCase{"NarrowedBeforeTheFactor", "256.11", kInches, "442558.05"},
+                    ReexpressCase{"ProductNotNarrowed", "12345.67", kInches, "21333317.63"},
+                    ReexpressCase{"BlanksSignAndExponent", " -2.5e1x", kInches, "-43200.00"},
+                    ReexpressCase{"FortyDigits", kFortyDigits, kInches, "Infinite"},
+                    // What an overflow shows stays so through later switches.
+                    ReexpressCase{"InfiniteToFeet", "Infinite", kFeet, "Infinite"},
+                    ReexpressCase{"InfiniteToInches", "Infinite", kInches, "Infinite"},
+                    ReexpressCase{"NegativeInfinite", "-Infinite", kFeet, "-Infinite"}),
     [](const testing::TestParamInfo<ReexpressCase>& info) { return info.param.name; });
 
 TEST(UnitSwitchTest, SwitchingBackAndForthConvertsTheRoundedTexts) {
@@ -137,6 +166,10 @@ struct ConvertCase {
     UtilityAnswer expected;
 };
 
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ConvertGroupTest : public testing::TestWithParam<ConvertCase> {};
 
 TEST_P(ConvertGroupTest, AnswersAsTheConverter) {
@@ -168,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvertCase{"LonePoint", kLF, 1, ".", Silent()},
                     ConvertCase{"NoDirectionChecksNothing", kFI, -1, "abc", Silent()},
                     ConvertCase{"UnknownDirection", kLF, 2, "1", Silent()},
+                    ConvertCase{"BelowSinglePrecisionIsNotZero", kLF, 1, kBelowSingle,
+                                Result("0.00")},
                     ConvertCase{"FortyDigits", kFI, 0, kFortyDigits, Result("Infinite")}),
     [](const testing::TestParamInfo<ConvertCase>& info) { return info.param.name; });
 
