@@ -6,25 +6,14 @@
 #include <QtTest>
 
 #include "platform/profile.h"
+#include "tests/framework/files.h"
 
 using dovrek::platform::Profile;
 using dovrek::platform::ProfilePathFor;
 using dovrek::platform::RecentFileList;
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 class ProfileTest : public QObject {
     Q_OBJECT

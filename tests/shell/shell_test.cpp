@@ -18,24 +18,17 @@
 #include "resources/ids.h"
 #include "shell/enclosure_app.h"
 #include "shell/main_frame.h"
+#include "tests/framework/files.h"
 
 using namespace dovrek;
 using platform::FileDialogKind;
 using shell::CEnclosureApp;
 using shell::CMainFrame;
 
+using testfiles::ReadAll;
+using testfiles::WriteAll;
+
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The program started as at launch, its file dialogs answered from a list, its message
 // boxes recorded and its modal dialogs handed to the test.
@@ -98,6 +91,7 @@ private slots:
     void saveFailureLeavesOldFileAndSaysSo_data();
     void saveFailureLeavesOldFileAndSaysSo();
     void openingAnOpenFileBringsItsWindowForward();
+    void openFailureIsReported();
     void fileDialogsListEveryFile();
 
     void helpCommandsShowTopics();
@@ -296,10 +290,11 @@ void ShellTest::saveFailureLeavesOldFileAndSaysSo() {
     Started s;
     WriteAll(s.dir.filePath("old.txt"), "old");
     QVERIFY(QDir().mkdir(s.dir.filePath("folder")));
-    s.answers << s.dir.filePath(target);
+    const QString path = s.dir.filePath(target);
+    s.answers << path;
     s.Key(Qt::Key_S);
-    QCOMPARE(s.Messages().size(), std::size_t(1));
-    QVERIFY(s.Messages().front().starts_with("Cannot save the file\n"));
+    QCOMPARE(s.Messages(), std::vector<std::string>{"Cannot save the file\n" + path.toStdString() +
+                                                    "\nThe file on disk is unchanged."});
     QCOMPARE(ReadAll(s.dir.filePath("old.txt")), QByteArray("old"));
     QVERIFY(QFileInfo(s.dir.filePath("folder")).isDir());
     QVERIFY(s.frame()->ActiveChild()->GetDocument()->PathName().isEmpty());
@@ -318,6 +313,19 @@ void ShellTest::openingAnOpenFileBringsItsWindowForward() {
     s.Key(Qt::Key_O);
     QCOMPARE(s.frame()->Children().size(), 3);
     QCOMPARE(s.frame()->ActiveChild(), opened);
+}
+
+void ShellTest::openFailureIsReported() {
+    Started s;
+    // Only plain files open: a folder is refused with a message and no window.
+    const QString folder = s.dir.filePath("folder");
+    QVERIFY(QDir().mkdir(folder));
+    s.answers << folder;
+    s.Key(Qt::Key_O);
+    QCOMPARE(s.Messages(),
+             std::vector<std::string>{"Cannot open the file\n" + folder.toStdString()});
+    QCOMPARE(s.frame()->Children().size(), 1);
+    QVERIFY(s.app.RecentFiles().Files().isEmpty());
 }
 
 void ShellTest::fileDialogsListEveryFile() {
