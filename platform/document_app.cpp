@@ -122,7 +122,6 @@ bool DocumentApp::SaveProfileSettings() {
     // Entries of other programs' making stay as they were.
     Profile profile = Profile::Load(m_profilePath);
     m_recentFiles.WriteTo(profile);
-    profile.EnsureSection(QLatin1String(kSettingsSection));
     if (m_previewPages != 0) {
         profile.WriteInt(QLatin1String(kSettingsSection), QLatin1String(kPreviewPagesEntry),
                          m_previewPages);

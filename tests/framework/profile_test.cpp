@@ -21,6 +21,7 @@ private slots:
     void roundTripKeepsLiteralSectionNames();
     void recentListStopsAtFirstGap();
     void recentListNewestFirstWithoutDuplicates();
+    void emptyRecentListWritesNothing();
     void unusableFilesReadAsEmpty_data();
     void unusableFilesReadAsEmpty();
     void garbledLinesAreSkipped();
@@ -73,6 +74,17 @@ void ProfileTest::recentListNewestFirstWithoutDuplicates() {
         recent.Add(name);
     }
     QCOMPARE(recent.Files(), (QStringList{"/3", "/5", "/4", "/2"}));
+}
+
+void ProfileTest::emptyRecentListWritesNothing() {
+    Profile fresh;
+    RecentFileList().WriteTo(fresh);
+    QCOMPARE(fresh.Serialize(), QByteArray());
+
+    // Stale entries go; the section that held them stays, as do other programs' entries.
+    Profile old = Profile::Parse("[Recent File List]\nFile1=/gone\nMine=kept\n");
+    RecentFileList().WriteTo(old);
+    QCOMPARE(old.Serialize(), QByteArray("[Recent File List]\nMine=kept\n"));
 }
 
 void ProfileTest::unusableFilesReadAsEmpty_data() {

@@ -170,7 +170,9 @@ void ShellTest::exitClosesEveryFormWindowAndWritesProfile() {
     QTRY_VERIFY(s.frame()->Children().isEmpty());
     QVERIFY(s.Messages().empty());
     QCOMPARE(s.app.ExitInstance(), 0);
-    QCOMPARE(ReadAll(s.ProfilePath()), QByteArray("[Recent File List]\n\n[Settings]\n"));
+    // Nothing to keep: the file is written, without sections that would stay empty.
+    QVERIFY(QFileInfo(s.ProfilePath()).isFile());
+    QCOMPARE(ReadAll(s.ProfilePath()), QByteArray());
 }
 
 void ShellTest::unusableProfileNeverStopsTheProgram_data() {
@@ -190,7 +192,8 @@ void ShellTest::unusableProfileNeverStopsTheProgram() {
     QCOMPARE(s.app.PreviewPages(), 0);
     s.frame()->close();
     QCOMPARE(s.app.ExitInstance(), 0);
-    QVERIFY(ReadAll(s.ProfilePath()).startsWith("[Recent File List]\n"));
+    QVERIFY(QFileInfo(s.ProfilePath()).isFile());
+    QCOMPARE(ReadAll(s.ProfilePath()), QByteArray());
 
     // A folder that cannot hold the profile: the program still ends normally.
     s.app.SetProfilePath(s.dir.filePath("dovrek.ini/inside/dovrek.ini"));
@@ -208,9 +211,9 @@ void ShellTest::recentFilesSurviveARestart() {
         s.app.ExitInstance();
         profile = ReadAll(s.ProfilePath());
     }
-    QCOMPARE(profile, "[Recent File List]\nFile1=" + path.toUtf8() + "\n\n[Settings]\n");
+    QCOMPARE(profile, "[Recent File List]\nFile1=" + path.toUtf8() + "\n");
     // Entries the shell does not change come back as they were.
-    Started again(profile + "PreviewPages=2\n");
+    Started again(profile + "\n[Settings]\nPreviewPages=2\n");
     QCOMPARE(again.app.RecentFiles().Files(), QStringList{path});
     QCOMPARE(again.app.PreviewPages(), 2);
     again.app.ExitInstance();
