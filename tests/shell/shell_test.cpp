@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,6 +81,7 @@ private slots:
     void centerOnOwnerUsesClientArea();
 
     void startsWithOneMaximizedFormWindow();
+    void framePartsAsLaidOut();
     void exitClosesEveryFormWindowAndWritesProfile();
     void unusableProfileNeverStopsTheProgram_data();
     void unusableProfileNeverStopsTheProgram();
@@ -158,6 +160,43 @@ void ShellTest::startsWithOneMaximizedFormWindow() {
     s.Key(Qt::Key_N);
     QCOMPARE(frame->Children().size(), 2);
     QCOMPARE(frame->windowTitle(), QString("Dovrek Windows Application"));
+}
+
+void ShellTest::framePartsAsLaidOut() {
+    Started s;
+    CMainFrame* frame = s.frame();
+    // Toolbar: the five buttons with one gap; only print, which nothing handles, is grey.
+    std::vector<std::pair<int, bool>> buttons;
+    for (QAction* a : frame->ToolBar()->actions()) {
+        buttons.emplace_back(a->isSeparator() ? 0 : platform::CommandOf(a), a->isEnabled());
+    }
+    const std::vector<std::pair<int, bool>> expected = {
+        {res::ID_ENCLOSURE_DIMENSIONS, true},
+        {res::ID_ENCLOSURE_CONVERSION, true},
+        {0, true},
+        {res::ID_FILE_PRINT, false},
+        {res::ID_APP_ABOUT, true},
+        {res::ID_CONTEXT_HELP, true},
+    };
+    QCOMPARE(buttons, expected);
+    QCOMPARE(frame->ToolBar()->BarId(), res::IDW_TOOLBAR);
+    QCOMPARE(frame->toolBarArea(frame->ToolBar()), Qt::TopToolBarArea);
+    QCOMPARE(frame->StatusBar()->BarId(), res::IDW_STATUS_BAR);
+    QCOMPARE(frame->statusBar(), static_cast<QStatusBar*>(frame->StatusBar()));
+
+    // The form window's menu while it is active.
+    QStringList titles;
+    for (QAction* a : frame->menuBar()->actions()) {
+        titles << a->text();
+    }
+    QCOMPARE(titles, (QStringList{"&File", "&Enclosure", "&View", "&Help"}));
+
+    // Caption and sizing border are all a child frame keeps.
+    platform::ChildFrame* child = frame->ActiveChild();
+    QCOMPARE(child->Style(), unsigned(platform::FRS_CAPTION | platform::FRS_SIZINGBORDER));
+    const Qt::WindowFlags flags = child->windowFlags();
+    QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowMaximizeButtonHint)));
 }
 
 void ShellTest::exitClosesEveryFormWindowAndWritesProfile() {
