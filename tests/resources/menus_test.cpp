@@ -21,7 +21,7 @@ void Outline(std::span<const MenuItem> items, const std::string& indent,
         } else {
             line += std::string(item.text);
             if ((item.flags & MF_POPUP) == 0)
-                line += "=" + std::to_string(item.command);
+                line.append("=").append(std::to_string(item.command));
             if ((item.flags & MF_CHECKED) != 0)
                 line += "*";
         }

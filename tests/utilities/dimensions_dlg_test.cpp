@@ -108,7 +108,7 @@ private slots:
         ModalInterceptor modal;
         MessageRecorder messages;
         CVolumeDlg volume;
-        volume.m_strVolume = "1";
+        volume.m_strVolume = std::string("1");
         RunChain(
             volume, [](Dialog& d) { RunSteps(d, kFields, {"V=2.5"}); },
             [](Dialog& d) {
