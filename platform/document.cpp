@@ -8,17 +8,13 @@
 
 #include "platform/document_app.h"
 #include "platform/frames.h"
+#include "platform/resource_text.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
 namespace dovrek::platform {
 
 namespace {
-
-QString String(int id) {
-    const std::string_view s = res::LoadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 void Report(int formatId, const QString& path) {
     if (DocumentApp* app = DocumentApp::Get()) {

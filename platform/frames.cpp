@@ -19,17 +19,13 @@
 #include "platform/help.h"
 #include "platform/key_table.h"
 #include "platform/menus.h"
+#include "platform/resource_text.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
 namespace dovrek::platform {
 
 namespace {
-
-QString String(int id) {
-    const std::string_view s = res::LoadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QIcon Icon(int id) {
     const std::string_view path = res::IconPath(id);
