@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "platform/menus.h"
+#include "platform/resource_text.h"
 #include "resources/ids.h"
 
 namespace dovrek::platform {
@@ -120,11 +121,9 @@ bool FrameStatusBar::SetIndicators(std::span<const int> ids) {
             continue;
         }
         // Wide enough for the indicator's text, so the panes never move as keys toggle.
-        const std::string_view text = res::LoadString(id);
         label->setAlignment(Qt::AlignCenter);
-        label->setMinimumWidth(
-            label->fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), text.size())) +
-            2 * label->frameWidth() + 8);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(String(id)) +
+                               2 * label->frameWidth() + 8);
         addPermanentWidget(label);
         m_panes.push_back({id, label});
     }
@@ -174,8 +173,7 @@ void FrameStatusBar::RefreshIndicators() {
                 on = true;
                 break;
         }
-        const std::string_view text = res::LoadString(p.id);
-        p.label->setText(on ? QString::fromUtf8(text.data(), text.size()) : QString());
+        p.label->setText(on ? String(p.id) : QString());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/document_app.h"
 #include "platform/frames.h"
+#include "platform/resource_text.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
@@ -15,18 +16,9 @@ namespace dovrek::platform {
 
 namespace {
 
-QString String(int id) {
-    const std::string_view s = res::LoadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// Our own words for the framework's file errors; the string table has none for them.
-constexpr const char* kFailedToOpen = "Cannot open the file\n%1";
-constexpr const char* kFailedToSave = "Cannot save the file\n%1\nThe file on disk is unchanged.";
-
-void Report(const char* format, const QString& path) {
+void Report(int formatId, const QString& path) {
     if (DocumentApp* app = DocumentApp::Get()) {
-        app->ReportError(QString::fromLatin1(format).arg(path));
+        app->ReportError(String(formatId).arg(QDir::toNativeSeparators(path)));
     }
 }
 
@@ -52,7 +44,7 @@ bool Document::OnOpenDocument(const QString& path) {
     QFile file(path);
     // Only plain files: opening a pipe or a device for reading could block or consume data.
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || !Serialize(file, false)) {
-        Report(kFailedToOpen, QDir::toNativeSeparators(path));
+        Report(res::IDS_FAILED_TO_OPEN_DOC, path);
         return false;
     }
     return true;
@@ -69,7 +61,7 @@ bool Document::OnSaveDocument(const QString& path) {
     }
     ok = ok && file.commit();
     if (!ok) {
-        Report(kFailedToSave, QDir::toNativeSeparators(path));
+        Report(res::IDS_FAILED_TO_SAVE_DOC, path);
     }
     return ok;
 }

@@ -9,6 +9,7 @@
 #include "platform/frames.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
+#include "platform/resource_text.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
@@ -20,11 +21,6 @@ DocumentApp* g_app = nullptr;
 
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPagesEntry = "PreviewPages";
-
-QString String(int id) {
-    const std::string_view s = res::LoadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The filter reads "(*.*)", which as a pattern would hide names without a dot; every file is
 // meant, so the dialog's model is told to match everything whenever the filter is applied.
@@ -122,7 +118,6 @@ bool DocumentApp::SaveProfileSettings() {
     // Entries of other programs' making stay as they were.
     Profile profile = Profile::Load(m_profilePath);
     m_recentFiles.WriteTo(profile);
-    profile.EnsureSection(QLatin1String(kSettingsSection));
     if (m_previewPages != 0) {
         profile.WriteInt(QLatin1String(kSettingsSection), QLatin1String(kPreviewPagesEntry),
                          m_previewPages);

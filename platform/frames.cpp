@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -11,23 +12,20 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QToolButton>
+#include <QWindow>
 
 #include "platform/control_bars.h"
 #include "platform/document_app.h"
 #include "platform/help.h"
 #include "platform/key_table.h"
 #include "platform/menus.h"
+#include "platform/resource_text.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
 namespace dovrek::platform {
 
 namespace {
-
-QString String(int id) {
-    const std::string_view s = res::LoadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QIcon Icon(int id) {
     const std::string_view path = res::IconPath(id);
@@ -49,6 +47,21 @@ Qt::WindowFlags HintsFor(unsigned style) {
         flags |= Qt::WindowMaximizeButtonHint;
     }
     return flags;
+}
+
+// A shown window takes its place when the window system gets round to it (a window manager
+// maximizes it a moment later). Dialogs opened next centre themselves over it, so wait until
+// it is on screen, but never long.
+void SettleOnScreen(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || !handle) {
+        return;
+    }
+    const QDeadlineTimer deadline(1000);
+    while (!handle->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -210,6 +223,7 @@ bool MdiFrame::LoadFrame(int resourceId) {
     }
     SetMessageText({});
     UpdateToolBarStates();
+    SettleOnScreen(this);
     return true;
 }
 

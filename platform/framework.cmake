@@ -3,6 +3,7 @@
 find_package(X11 REQUIRED)
 target_sources(dovrek_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/profile.h ${CMAKE_CURRENT_LIST_DIR}/profile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/resource_text.h
   ${CMAKE_CURRENT_LIST_DIR}/menus.h ${CMAKE_CURRENT_LIST_DIR}/menus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_table.h ${CMAKE_CURRENT_LIST_DIR}/key_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_bars.h ${CMAKE_CURRENT_LIST_DIR}/control_bars.cpp

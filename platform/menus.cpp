@@ -3,24 +3,22 @@
 #include <QAction>
 #include <QMenu>
 
+#include "platform/resource_text.h"
+
 namespace dovrek::platform {
 
 namespace {
 
 constexpr const char* kCommandProperty = "dovrekCommand";
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void AddItems(QMenu* menu, std::span<const res::MenuItem> items) {
     for (const res::MenuItem& item : items) {
         if (item.flags & res::MF_SEPARATOR) {
             menu->addSeparator();
         } else if (item.flags & res::MF_POPUP) {
-            AddItems(menu->addMenu(Text(item.text)), item.items);
+            AddItems(menu->addMenu(ToQString(item.text)), item.items);
         } else {
-            QAction* action = MakeCommandAction(item.command, Text(item.text), menu);
+            QAction* action = MakeCommandAction(item.command, ToQString(item.text), menu);
             if (item.flags & res::MF_CHECKED) {
                 action->setCheckable(true);
                 action->setChecked(true);
@@ -35,7 +33,7 @@ void AddItems(QMenu* menu, std::span<const res::MenuItem> items) {
 QList<QMenu*> BuildMenus(const res::Menu& menu, QWidget* owner) {
     QList<QMenu*> menus;
     for (const res::MenuItem& item : menu.items) {
-        auto* popup = new QMenu(Text(item.text), owner);
+        auto* popup = new QMenu(ToQString(item.text), owner);
         AddItems(popup, item.items);
         menus.append(popup);
     }
@@ -45,7 +43,7 @@ QList<QMenu*> BuildMenus(const res::Menu& menu, QWidget* owner) {
 QAction* MakeCommandAction(int command, const QString& text, QObject* parent) {
     auto* action = new QAction(text, parent);
     action->setProperty(kCommandProperty, command);
-    action->setStatusTip(Text(res::LoadString(command)));
+    action->setStatusTip(ToQString(res::LoadString(command)));
     return action;
 }
 

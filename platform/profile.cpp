@@ -130,13 +130,13 @@ void Profile::WriteInt(const QString& section, const QString& key, int value) {
 }
 
 void Profile::RemoveEntry(const QString& section, const QString& key) {
-    Section& s = SectionFor(section);
-    std::erase_if(s.entries,
-                  [&](const Entry& e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; });
-}
-
-void Profile::EnsureSection(const QString& section) {
-    SectionFor(section);
+    for (Section& s : m_sections) {
+        if (s.name.compare(section, Qt::CaseInsensitive) == 0) {
+            std::erase_if(s.entries, [&](const Entry& e) {
+                return e.key.compare(key, Qt::CaseInsensitive) == 0;
+            });
+        }
+    }
 }
 
 QByteArray Profile::Serialize() const {
@@ -205,7 +205,6 @@ void RecentFileList::ReadFrom(const Profile& profile) {
 
 void RecentFileList::WriteTo(Profile& profile) const {
     const QString section = QLatin1String(kSection);
-    profile.EnsureSection(section);
     for (int i = 1; i <= kSize; ++i) {
         profile.RemoveEntry(section, QString::fromLatin1(kEntryFormat).arg(i));
     }

@@ -25,10 +25,8 @@ public:
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInt(const QString& section, const QString& key, int value);
-    // Keeps the section (its header is still written) but drops the named entry.
+    // Drops the named entry; its section, if there is one, stays.
     void RemoveEntry(const QString& section, const QString& key);
-    // Adds the section without entries when it is not there yet.
-    void EnsureSection(const QString& section);
 
     QByteArray Serialize() const;
     // False when the file could not be written; the old file is then left as it was.

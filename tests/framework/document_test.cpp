@@ -7,8 +7,11 @@
 #include "platform/document.h"
 #include "platform/document_app.h"
 #include "platform/test_support.h"
+#include "tests/framework/files.h"
 
 using namespace dovrek;
+
+using testfiles::ReadAll;
 
 namespace {
 
@@ -29,11 +32,6 @@ public:
         return succeeds;
     }
 };
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }  // namespace
 

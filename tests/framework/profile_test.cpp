@@ -6,25 +6,14 @@
 #include <QtTest>
 
 #include "platform/profile.h"
+#include "tests/framework/files.h"
 
 using dovrek::platform::Profile;
 using dovrek::platform::ProfilePathFor;
 using dovrek::platform::RecentFileList;
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 class ProfileTest : public QObject {
     Q_OBJECT
@@ -32,6 +21,7 @@ private slots:
     void roundTripKeepsLiteralSectionNames();
     void recentListStopsAtFirstGap();
     void recentListNewestFirstWithoutDuplicates();
+    void emptyRecentListWritesNothing();
     void unusableFilesReadAsEmpty_data();
     void unusableFilesReadAsEmpty();
     void garbledLinesAreSkipped();
@@ -84,6 +74,17 @@ void ProfileTest::recentListNewestFirstWithoutDuplicates() {
         recent.Add(name);
     }
     QCOMPARE(recent.Files(), (QStringList{"/3", "/5", "/4", "/2"}));
+}
+
+void ProfileTest::emptyRecentListWritesNothing() {
+    Profile fresh;
+    RecentFileList().WriteTo(fresh);
+    QCOMPARE(fresh.Serialize(), QByteArray());
+
+    // Stale entries go; the section that held them stays, as do other programs' entries.
+    Profile old = Profile::Parse("[Recent File List]\nFile1=/gone\nMine=kept\n");
+    RecentFileList().WriteTo(old);
+    QCOMPARE(old.Serialize(), QByteArray("[Recent File List]\nMine=kept\n"));
 }
 
 void ProfileTest::unusableFilesReadAsEmpty_data() {

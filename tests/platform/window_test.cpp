@@ -191,7 +191,8 @@ private slots:
 
     void noticesComeFromTheUserOnly() {
         // Writing during an exchange sends nothing, nor does typing while one runs.
-        m_view->m_strName = "7";
+        // Built apart: GCC 12 warns falsely (-Wrestrict) on assigning a literal here.
+        m_view->m_strName = std::string("7");
         m_view->m_nChoice = 1;
         m_view->m_duringExchange = [this] {
             QTest::keyClicks(Edit(kName), "8");

@@ -21,7 +21,7 @@ void Outline(std::span<const MenuItem> items, const std::string& indent,
         } else {
             line += std::string(item.text);
             if ((item.flags & MF_POPUP) == 0)
-                line += "=" + std::to_string(item.command);
+                line.append("=").append(std::to_string(item.command));
             if ((item.flags & MF_CHECKED) != 0)
                 line += "*";
         }
@@ -105,6 +105,8 @@ TEST(Strings, ShellTexts) {
         {IDS_FILE_SAVE_AS_TITLE, "File Save As"},
         {IDS_ALL_FILES_FILTER, "All Files (*.*)"},
         {IDS_UNTITLED, "Untitled"},
+        {IDS_FAILED_TO_OPEN_DOC, "Cannot open the file\n%1"},
+        {IDS_FAILED_TO_SAVE_DOC, "Cannot save the file\n%1\nThe file on disk is unchanged."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LoadString(c.id), c.text) << c.id;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,24 +19,17 @@
 #include "resources/ids.h"
 #include "shell/enclosure_app.h"
 #include "shell/main_frame.h"
+#include "tests/framework/files.h"
 
 using namespace dovrek;
 using platform::FileDialogKind;
 using shell::CEnclosureApp;
 using shell::CMainFrame;
 
+using testfiles::ReadAll;
+using testfiles::WriteAll;
+
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The program started as at launch, its file dialogs answered from a list, its message
 // boxes recorded and its modal dialogs handed to the test.
@@ -87,6 +81,7 @@ private slots:
     void centerOnOwnerUsesClientArea();
 
     void startsWithOneMaximizedFormWindow();
+    void framePartsAsLaidOut();
     void exitClosesEveryFormWindowAndWritesProfile();
     void unusableProfileNeverStopsTheProgram_data();
     void unusableProfileNeverStopsTheProgram();
@@ -98,6 +93,7 @@ private slots:
     void saveFailureLeavesOldFileAndSaysSo_data();
     void saveFailureLeavesOldFileAndSaysSo();
     void openingAnOpenFileBringsItsWindowForward();
+    void openFailureIsReported();
     void fileDialogsListEveryFile();
 
     void helpCommandsShowTopics();
@@ -166,6 +162,43 @@ void ShellTest::startsWithOneMaximizedFormWindow() {
     QCOMPARE(frame->windowTitle(), QString("Dovrek Windows Application"));
 }
 
+void ShellTest::framePartsAsLaidOut() {
+    Started s;
+    CMainFrame* frame = s.frame();
+    // Toolbar: the five buttons with one gap; only print, which nothing handles, is grey.
+    std::vector<std::pair<int, bool>> buttons;
+    for (QAction* a : frame->ToolBar()->actions()) {
+        buttons.emplace_back(a->isSeparator() ? 0 : platform::CommandOf(a), a->isEnabled());
+    }
+    const std::vector<std::pair<int, bool>> expected = {
+        {res::ID_ENCLOSURE_DIMENSIONS, true},
+        {res::ID_ENCLOSURE_CONVERSION, true},
+        {0, true},
+        {res::ID_FILE_PRINT, false},
+        {res::ID_APP_ABOUT, true},
+        {res::ID_CONTEXT_HELP, true},
+    };
+    QCOMPARE(buttons, expected);
+    QCOMPARE(frame->ToolBar()->BarId(), res::IDW_TOOLBAR);
+    QCOMPARE(frame->toolBarArea(frame->ToolBar()), Qt::TopToolBarArea);
+    QCOMPARE(frame->StatusBar()->BarId(), res::IDW_STATUS_BAR);
+    QCOMPARE(frame->statusBar(), static_cast<QStatusBar*>(frame->StatusBar()));
+
+    // The form window's menu while it is active.
+    QStringList titles;
+    for (QAction* a : frame->menuBar()->actions()) {
+        titles << a->text();
+    }
+    QCOMPARE(titles, (QStringList{"&File", "&Enclosure", "&View", "&Help"}));
+
+    // Caption and sizing border are all a child frame keeps.
+    platform::ChildFrame* child = frame->ActiveChild();
+    QCOMPARE(child->Style(), unsigned(platform::FRS_CAPTION | platform::FRS_SIZINGBORDER));
+    const Qt::WindowFlags flags = child->windowFlags();
+    QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowMaximizeButtonHint)));
+}
+
 void ShellTest::exitClosesEveryFormWindowAndWritesProfile() {
     Started s;
     s.Key(Qt::Key_N);
@@ -176,7 +209,9 @@ void ShellTest::exitClosesEveryFormWindowAndWritesProfile() {
     QTRY_VERIFY(s.frame()->Children().isEmpty());
     QVERIFY(s.Messages().empty());
     QCOMPARE(s.app.ExitInstance(), 0);
-    QCOMPARE(ReadAll(s.ProfilePath()), QByteArray("[Recent File List]\n\n[Settings]\n"));
+    // Nothing to keep: the file is written, without sections that would stay empty.
+    QVERIFY(QFileInfo(s.ProfilePath()).isFile());
+    QCOMPARE(ReadAll(s.ProfilePath()), QByteArray());
 }
 
 void ShellTest::unusableProfileNeverStopsTheProgram_data() {
@@ -196,7 +231,8 @@ void ShellTest::unusableProfileNeverStopsTheProgram() {
     QCOMPARE(s.app.PreviewPages(), 0);
     s.frame()->close();
     QCOMPARE(s.app.ExitInstance(), 0);
-    QVERIFY(ReadAll(s.ProfilePath()).startsWith("[Recent File List]\n"));
+    QVERIFY(QFileInfo(s.ProfilePath()).isFile());
+    QCOMPARE(ReadAll(s.ProfilePath()), QByteArray());
 
     // A folder that cannot hold the profile: the program still ends normally.
     s.app.SetProfilePath(s.dir.filePath("dovrek.ini/inside/dovrek.ini"));
@@ -214,9 +250,9 @@ void ShellTest::recentFilesSurviveARestart() {
         s.app.ExitInstance();
         profile = ReadAll(s.ProfilePath());
     }
-    QCOMPARE(profile, "[Recent File List]\nFile1=" + path.toUtf8() + "\n\n[Settings]\n");
+    QCOMPARE(profile, "[Recent File List]\nFile1=" + path.toUtf8() + "\n");
     // Entries the shell does not change come back as they were.
-    Started again(profile + "PreviewPages=2\n");
+    Started again(profile + "\n[Settings]\nPreviewPages=2\n");
     QCOMPARE(again.app.RecentFiles().Files(), QStringList{path});
     QCOMPARE(again.app.PreviewPages(), 2);
     again.app.ExitInstance();
@@ -296,10 +332,11 @@ void ShellTest::saveFailureLeavesOldFileAndSaysSo() {
     Started s;
     WriteAll(s.dir.filePath("old.txt"), "old");
     QVERIFY(QDir().mkdir(s.dir.filePath("folder")));
-    s.answers << s.dir.filePath(target);
+    const QString path = s.dir.filePath(target);
+    s.answers << path;
     s.Key(Qt::Key_S);
-    QCOMPARE(s.Messages().size(), std::size_t(1));
-    QVERIFY(s.Messages().front().starts_with("Cannot save the file\n"));
+    QCOMPARE(s.Messages(), std::vector<std::string>{"Cannot save the file\n" + path.toStdString() +
+                                                    "\nThe file on disk is unchanged."});
     QCOMPARE(ReadAll(s.dir.filePath("old.txt")), QByteArray("old"));
     QVERIFY(QFileInfo(s.dir.filePath("folder")).isDir());
     QVERIFY(s.frame()->ActiveChild()->GetDocument()->PathName().isEmpty());
@@ -318,6 +355,19 @@ void ShellTest::openingAnOpenFileBringsItsWindowForward() {
     s.Key(Qt::Key_O);
     QCOMPARE(s.frame()->Children().size(), 3);
     QCOMPARE(s.frame()->ActiveChild(), opened);
+}
+
+void ShellTest::openFailureIsReported() {
+    Started s;
+    // Only plain files open: a folder is refused with a message and no window.
+    const QString folder = s.dir.filePath("folder");
+    QVERIFY(QDir().mkdir(folder));
+    s.answers << folder;
+    s.Key(Qt::Key_O);
+    QCOMPARE(s.Messages(),
+             std::vector<std::string>{"Cannot open the file\n" + folder.toStdString()});
+    QCOMPARE(s.frame()->Children().size(), 1);
+    QVERIFY(s.app.RecentFiles().Files().isEmpty());
 }
 
 void ShellTest::fileDialogsListEveryFile() {

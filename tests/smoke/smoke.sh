@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on an X server of its own with an empty configuration folder,
-# waits for the frame to map, dismisses with Return any modal window that is up (the
-# attract screen at start), ends the program through File > Exit, and checks that it
-# exited with 0 and wrote its profile.
+# waits for the frame to map and for the attract screen to come up over it as a modal
+# window, dismisses with Return any modal window that is up, ends the program through
+# File > Exit, and checks that it exited with 0 and wrote its profile.
 #   smoke.sh path/to/dovrek
 set -euo pipefail
 
@@ -26,8 +26,8 @@ if [ -z "${DOVREK_SMOKE_DISPLAY:-}" ]; then
     DOVREK_SMOKE_DISPLAY=1 "${runner[@]}" bash "$0" "$exe"
   profile="$config/$(basename "$exe").ini"
   [ -f "$profile" ] || fail "no profile written at $profile"
-  grep -qx '\[Recent File List\]' "$profile" || fail "profile lacks [Recent File List]"
-  grep -qx '\[Settings\]' "$profile" || fail "profile lacks [Settings]"
+  # No file was opened or saved and nothing set "PreviewPages": there is nothing to keep.
+  [ ! -s "$profile" ] || fail "unexpected profile contents: $(head -c 200 "$profile")"
   echo "smoke: exit code 0, profile written"
   exit 0
 fi
@@ -38,6 +38,21 @@ pid=$!
 frame=$(timeout 30 xdotool search --sync --name '^Dovrek Windows Application$' | head -n 1) ||
   true
 [ -n "$frame" ] || { kill "$pid" 2>/dev/null; fail "the frame never mapped"; }
+
+# The attract screen: a window of ours other than the frame, mapped as a modal one.
+attract=
+for _ in $(seq 100); do
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$w" != "$frame" ] || continue
+    if xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL; then
+      attract=$w
+      break 2
+    fi
+  done
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+[ -n "$attract" ] || { kill "$pid" 2>/dev/null; fail "no attract screen came up at start"; }
 
 deadline=$((SECONDS + 60))
 while kill -0 "$pid" 2>/dev/null; do

@@ -89,7 +89,7 @@ private slots:
         ModalInterceptor modal;
         MessageRecorder messages;
         CVolumeDlg volume;
-        volume.m_strVolume = "1";
+        volume.m_strVolume = std::string("1");
         RunChain(
             volume,
             [](Dialog& d) {

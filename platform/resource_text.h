@@ -1,0 +1,20 @@
+// Texts of the string table as the toolkit's strings.
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+#include "resources/resource_types.h"
+
+namespace dovrek::platform {
+
+inline QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The string with that id; empty when the table has none.
+inline QString String(int id) {
+    return ToQString(res::LoadString(id));
+}
+
+}  // namespace dovrek::platform
