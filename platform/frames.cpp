@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -12,7 +11,6 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QToolButton>
-#include <QWindow>
 
 #include "platform/control_bars.h"
 #include "platform/document_app.h"
@@ -47,21 +45,6 @@ Qt::WindowFlags HintsFor(unsigned style) {
         flags |= Qt::WindowMaximizeButtonHint;
     }
     return flags;
-}
-
-// A shown window takes its place when the window system gets round to it (a window manager
-// maximizes it a moment later). Dialogs opened next centre themselves over it, so wait until
-// it is on screen, but never long.
-void SettleOnScreen(QWidget* window) {
-    QWindow* handle = window->windowHandle();
-    if (!window->isVisible() || !handle) {
-        return;
-    }
-    const QDeadlineTimer deadline(1000);
-    while (!handle->isExposed() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -223,7 +206,6 @@ bool MdiFrame::LoadFrame(int resourceId) {
     }
     SetMessageText({});
     UpdateToolBarStates();
-    SettleOnScreen(this);
     return true;
 }
 
