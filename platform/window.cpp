@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <qdrawutil.h>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
@@ -112,6 +113,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         m_owner.OnPaint(painter);
+        // A modal frame without a caption gets no decoration from the window manager, so the
+        // panel would have no edge at all: draw the raised dialog frame ourselves.
+        const res::DialogTemplate* tpl = m_owner.Template();
+        if (tpl && (tpl->style & res::DS_MODALFRAME) && !(tpl->style & res::DS_CAPTION)) {
+            qDrawWinPanel(&painter, rect(), palette(), false);
+        }
     }
     void keyPressEvent(QKeyEvent* event) override {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
