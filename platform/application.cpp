@@ -8,7 +8,9 @@ namespace {
 Application* g_current = nullptr;
 }
 
-Application::Application() { g_current = this; }
+Application::Application() {
+    g_current = this;
+}
 
 Application::~Application() {
     if (g_current == this) {
@@ -16,7 +18,9 @@ Application::~Application() {
     }
 }
 
-Application* Application::Get() { return g_current; }
+Application* Application::Get() {
+    return g_current;
+}
 
 void Application::CenterOnOwner(QWidget* dialog) {
     QWidget* owner = dialog ? dialog->parentWidget() : nullptr;

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <qdrawutil.h>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
