@@ -22,9 +22,7 @@ CIdleScreenDlg::CIdleScreenDlg() : platform::Dialog(res::IDD_IDLESCREEN) {
 
 bool CIdleScreenDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
-    if (platform::Application* app = platform::Application::Get()) {
-        app->CenterOnOwner(this);
-    }
+    platform::CenterOnOwner(this);
     // At start-up the frame is still being maximized by the window manager when this
     // screen opens; it keeps to the owner's middle until the owner has its final size.
     if (QWidget* owner = Owner()) {
@@ -40,8 +38,8 @@ bool CIdleScreenDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
         if (!IsRunning() || watched != Owner()) {
             watched->removeEventFilter(this);
-        } else if (platform::Application* app = platform::Application::Get()) {
-            app->CenterOnOwner(this);
+        } else {
+            platform::CenterOnOwner(this);
         }
     }
     return platform::Dialog::eventFilter(watched, event);

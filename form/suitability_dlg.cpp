@@ -32,9 +32,7 @@ int CSuitabilityDlg::VerdictLabel(float ebp) {
 bool CSuitabilityDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     NameControlsFromLabels(*this);
-    if (platform::Application* app = platform::Application::Get()) {
-        app->CenterOnOwner(this);
-    }
+    platform::CenterOnOwner(this);
     const int shown = VerdictLabel(m_fEBP);
     for (const int label : kVerdictLabels) {
         ShowWindow(label, label == shown);

@@ -35,4 +35,10 @@ bool Application::IsValidNumber(std::string_view text, NumberKind kind) const {
     return dovrek::IsValidNumber(text, kind);
 }
 
+void CenterOnOwner(QWidget* dialog) {
+    if (Application* app = Application::Get()) {
+        app->CenterOnOwner(dialog);
+    }
+}
+
 }  // namespace dovrek::platform

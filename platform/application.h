@@ -35,4 +35,8 @@ private:
     QWidget* m_mainWindow = nullptr;
 };
 
+// What every dialog calls as it starts: the application's centring, when there is an
+// application object (dialogs built in tests may have none).
+void CenterOnOwner(QWidget* dialog);
+
 }  // namespace dovrek::platform

@@ -64,9 +64,7 @@ void CConvertDlg::DoDataExchange(platform::DataExchange& dx) {
 
 bool CConvertDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    if (platform::Application* app = platform::Application::Get()) {
-        app->CenterOnOwner(this);
-    }
+    platform::CenterOnOwner(this);
     for (ConverterGroup group : kGroups) {
         GroupFields(group).direction = 0;
     }

@@ -6,16 +6,6 @@
 
 namespace dovrek {
 
-namespace {
-
-void CenterOnOwner(QWidget* dialog) {
-    if (platform::Application* app = platform::Application::Get()) {
-        app->CenterOnOwner(dialog);
-    }
-}
-
-}  // namespace
-
 // --- volume entry ----------------------------------------------------------------------
 
 CVolumeDlg::CVolumeDlg() : Dialog(res::IDD_VOLUME) {}
@@ -29,7 +19,7 @@ void CVolumeDlg::DoDataExchange(platform::DataExchange& dx) {
 
 bool CVolumeDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    CenterOnOwner(this);
+    platform::CenterOnOwner(this);
     // The dimensions always start in cubic feet, whatever the caller asked for.
     m_nUnit = VolumeUnit::CubicFeet;
     UpdateData(false);
@@ -67,7 +57,7 @@ void CDimensionsDlg::DoDataExchange(platform::DataExchange& dx) {
 
 bool CDimensionsDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    CenterOnOwner(this);
+    platform::CenterOnOwner(this);
     UpdateData(false);
     m_nShownUnit = m_nUnit;
     m_idle.Rearm();
