@@ -3,10 +3,12 @@
 #include <unistd.h>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/batch.h"
 #include "cli/design_job.h"
+#include "cli/design_options.h"
 #include "cli/json_out.h"
 #include "utilities/volume_math.h"
 
@@ -23,31 +25,6 @@ void RejectUnexpected(const ParsedArgs& parsed, std::size_t allowed) {
         throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[allowed]));
     }
 }
-
-struct DesignOption {
-    std::string_view option;
-    std::string DesignForm::*text;
-};
-
-constexpr DesignOption kDesignOptions[] = {
-    {"vas", &DesignForm::m_strVas},
-    {"fs", &DesignForm::m_strFs},
-    {"qes", &DesignForm::m_strQes},
-    {"qts", &DesignForm::m_strQts},
-    {"qtc", &DesignForm::m_strQtc},
-    {"vent-diameter", &DesignForm::m_strVentDiameter},
-    {"vents", &DesignForm::m_strVentCount},
-    {"s", &DesignForm::m_strSValue},
-    {"f3l", &DesignForm::m_strF3L},
-    {"speakers", &DesignForm::m_strSpeakerCount},
-    {"box-volume", &DesignForm::m_strBoxVolume},
-};
-
-constexpr OptionDef kDesignOptionDefs[] = {
-    {"vas", true},           {"fs", true},       {"qes", true},   {"qts", true}, {"qtc", true},
-    {"vent-diameter", true}, {"vents", true},    {"s", true},     {"f3l", true}, {"speakers", true},
-    {"box-volume", true},    {"coupling", true}, {"json", false},
-};
 
 struct UtilityOutcome {
     std::string_view status;
@@ -117,29 +94,11 @@ std::string_view ConvertUnitLabel(const ParsedArgs& parsed, std::string_view opt
 }  // namespace
 
 int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args) {
-    const ParsedArgs parsed = ParseArgs(args, kDesignOptionDefs);
+    std::vector<OptionDef> defs(kDesignOptionDefs.begin(), kDesignOptionDefs.end());
+    defs.push_back({"json", false});
+    const ParsedArgs parsed = ParseArgs(args, defs);
     RejectUnexpected(parsed, 0);
-
-    DesignRequest request;
-    request.form.m_nEnclosureType = type;
-    for (const DesignOption& o : kDesignOptions) {
-        request.form.*o.text = parsed.ValueOrEmpty(o.option);
-    }
-    request.form.m_bBoxVolumeEdited = parsed.Has("box-volume");
-    if (const std::optional<std::string> name = parsed.Value("coupling")) {
-        request.coupling = CouplingNamed(*name);
-        if (!request.coupling) {
-            throw UsageError("unknown coupling " + Quoted(*name) + " (" +
-                             std::string(kCouplingChoices) + ")");
-        }
-    }
-
-    DesignRun run;
-    try {
-        run = RunDesign(std::move(request));
-    } catch (const CouplingRefused& e) {
-        throw UsageError(e.what());
-    }
+    const DesignRun run = RunDesignOptions(type, parsed);
 
     if (parsed.Has("json")) {
         std::string out;

@@ -7,6 +7,7 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/cutlist.h"
 #include "cli/design_job.h"
 
 namespace {
@@ -19,6 +20,12 @@ constexpr std::string_view kUsage =
     "       dovrek-calc batch < designs.jsonl\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
+    "       dovrek-calc cutlist --volume V [--unit cu.ft|liters] --wall T\n"
+    "                   [--driver-displacement V] [--vent-displacement V] [--bracing PERCENT]\n"
+    "                   [--shape golden|W:H:D | --width W [--height H]] [--joint butt]\n"
+    "                   [--units inch|metric] [--json]\n"
+    "       dovrek-calc cutlist sealed|vented|bandpass [design options] --wall T\n"
+    "                   [--vent-wall T] [cut-list options except --volume, --vent-displacement]\n"
     "       dovrek-calc --help | --version\n"
     "Exit status: 0 completed, 1 rejected, 2 usage error, 3 incomplete, 4 input/output error.\n"
     "See dovrek-calc(1).\n";
@@ -27,7 +34,7 @@ int Run(const std::vector<std::string_view>& args) {
     using namespace dovrek::cli;
     if (args.empty()) {
         throw UsageError(
-            "missing command (sealed, vented, bandpass, batch, dimensions or convert)");
+            "missing command (sealed, vented, bandpass, batch, dimensions, convert or cutlist)");
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
@@ -49,6 +56,9 @@ int Run(const std::vector<std::string_view>& args) {
     }
     if (command == "convert") {
         return RunConvertCommand(rest);
+    }
+    if (command == "cutlist") {
+        return RunCutListCommand(rest);
     }
     throw UsageError("unknown command " + Quoted(command));
 }

@@ -1,0 +1,523 @@
+#include "cli/cutlist.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/design_options.h"
+#include "cli/json_out.h"
+#include "engine/cutlist.h"
+#include "engine/design.h"
+
+namespace dovrek::cli {
+
+namespace {
+
+constexpr OptionDef kCutListOptionDefs[] = {
+    {"volume", true},
+    {"unit", true},
+    {"wall", true},
+    {"driver-displacement", true},
+    {"vent-displacement", true},
+    {"bracing", true},
+    {"shape", true},
+    {"width", true},
+    {"height", true},
+    {"joint", true},
+    {"units", true},
+    {"vent-wall", true},
+    {"json", false},
+};
+
+// A design's vents are given in inches; their tube walls are this thick unless told.
+constexpr double kDefaultVentWallInches = 0.125;
+constexpr double kCubicInchesPerLiter = 1000.0 / (2.54 * 2.54 * 2.54);
+
+struct Labels {
+    std::string_view length;
+    std::string_view volume;
+    std::string_view area;
+    std::string_view cubicLength;
+};
+
+Labels LabelsFor(LengthUnit unit) {
+    if (unit == LengthUnit::Inch) {
+        return {"in.", "cu. ft.", "sq. ft.", "cu. in."};
+    }
+    return {"cm", "liters", "sq. m", "cu. cm"};
+}
+
+enum class Sign { Positive, NotNegative };
+
+// A number option through the form's number rule: digits and at most one full stop.
+std::optional<double> NumberOption(const ParsedArgs& parsed, std::string_view option, Sign sign) {
+    const std::optional<std::string> text = parsed.Value(option);
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::string name = "--" + std::string(option);
+    const std::string_view wanted =
+        sign == Sign::Positive ? "a number above zero" : "a number of zero or more";
+    if (text->empty() || !IsValidNumber(*text, NumberKind::Decimal)) {
+        throw UsageError("option " + name + " needs " + std::string(wanted) + ", not " +
+                         Quoted(*text));
+    }
+    const double value = ConvertDecimal(*text);
+    if (!std::isfinite(value)) {
+        throw UsageError("option " + name + " is too large: " + Quoted(*text));
+    }
+    if (sign == Sign::Positive && value == 0) {
+        throw UsageError("option " + name + " needs " + std::string(wanted) + ", not " +
+                         Quoted(*text));
+    }
+    return value;
+}
+
+double RatioPart(std::string_view part, std::string_view whole) {
+    if (part.empty() || !IsValidNumber(part, NumberKind::Decimal) || ConvertDecimal(part) == 0 ||
+        !std::isfinite(ConvertDecimal(part))) {
+        throw UsageError(
+            "option --shape needs golden or W:H:D with three numbers above zero, not " +
+            Quoted(whole));
+    }
+    return ConvertDecimal(part);
+}
+
+BoxRatio RatioNamed(const std::string& text) {
+    if (text == "golden") {
+        return {};
+    }
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
+        return {RatioPart("", text), 0, 0};
+    }
+    const std::string_view t = text;
+    return {RatioPart(t.substr(0, first), text),
+            RatioPart(t.substr(first + 1, second - first - 1), text),
+            RatioPart(t.substr(second + 1), text)};
+}
+
+LengthUnit UnitsNamed(const ParsedArgs& parsed) {
+    const std::optional<std::string> name = parsed.Value("units");
+    if (!name || *name == "inch") {
+        return LengthUnit::Inch;
+    }
+    if (*name == "metric") {
+        return LengthUnit::Centimetre;
+    }
+    throw UsageError("unknown units " + Quoted(*name) + " for --units (inch or metric)");
+}
+
+// Cubic length units per unit of the volume options.
+double VolumeOptionFactor(const ParsedArgs& parsed, LengthUnit unit) {
+    const bool inch = unit == LengthUnit::Inch;
+    const std::string name = parsed.Value("unit").value_or(inch ? "cu.ft" : "liters");
+    const double perLiter = inch ? kCubicInchesPerLiter : 1000.0;
+    if (name == "liters") {
+        return perLiter;
+    }
+    if (name == "cu.ft") {
+        return inch ? CubicUnitsPerShownVolume(unit)
+                    : CubicUnitsPerShownVolume(LengthUnit::Inch) * 2.54 * 2.54 * 2.54;
+    }
+    throw UsageError("unknown unit " + Quoted(name) + " for --unit (cu.ft or liters)");
+}
+
+void Print(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+struct VentTubes {
+    int count = 0;
+    double inside = 0;  // diameter, length unit
+    double outside = 0;
+    double length = 0;
+};
+
+std::string Fixed(double value) {
+    return FormatResult(value);
+}
+
+std::string Sides(double a, double b, std::optional<double> c = std::nullopt) {
+    std::string out = Fixed(a) + " x " + Fixed(b);
+    if (c) {
+        out += " x " + Fixed(*c);
+    }
+    return out;
+}
+
+std::string Sixteenths(double a, double b, std::optional<double> c = std::nullopt) {
+    std::string out = SixteenthsText(a) + " x " + SixteenthsText(b);
+    if (c) {
+        out += " x " + SixteenthsText(*c);
+    }
+    return out;
+}
+
+std::string SignedPercent(double percent) {
+    const std::string text = Fixed(percent);
+    return text.starts_with('-') ? text : "+" + text;
+}
+
+// The wall and the bracing are shown as typed.
+std::string CutListText(const CutList& list, const CutListRequest& request,
+                        const std::string& wallText, const std::string& bracingText,
+                        const std::optional<VentTubes>& vents) {
+    const bool inch = request.unit == LengthUnit::Inch;
+    const Labels l = LabelsFor(request.unit);
+    const double perVolume = CubicUnitsPerShownVolume(request.unit);
+    const auto volume = [&](double v) {
+        return Fixed(v / perVolume) + " " + std::string(l.volume);
+    };
+    const auto inSixteenths = [&](const std::string& text) {
+        return inch ? " (" + text + ")" : std::string();
+    };
+    const std::string len = " " + std::string(l.length);
+
+    std::string out;
+    out += "Net volume: " + volume(list.net) + "\n";
+    out += "Driver displacement: " + volume(list.driver) + "\n";
+    out += "Vent displacement: " + volume(list.vent) + "\n";
+    out += "Bracing (" + bracingText + " %): " + volume(list.bracing) + "\n";
+    out += "Gross internal volume: " + volume(list.gross) + "\n";
+    const auto sides = [&](std::string_view what, const BoxSides& s) {
+        return std::string(what) + " (W x H x D): " + Sides(s.width, s.height, s.depth) + len +
+               inSixteenths(Sixteenths(s.width, s.height, s.depth)) + "\n";
+    };
+    out += sides("Inside", list.inside);
+    out += sides("Outside", list.outside);
+    if (request.divided) {
+        out += "Divider: rear chamber " + Fixed(list.rearWidth) + len +
+               inSixteenths(SixteenthsText(list.rearWidth)) + " wide inside, front chamber " +
+               Fixed(list.frontWidth) + len + inSixteenths(SixteenthsText(list.frontWidth)) + "\n";
+    }
+    if (vents) {
+        out += "Vents: " + std::to_string(vents->count) + " x " + Fixed(vents->inside) + len +
+               " inside, " + Fixed(vents->outside) + len + " outside, " + Fixed(vents->length) +
+               len + inSixteenths(SixteenthsText(vents->length)) + " long\n";
+    }
+    out += "Panels (butt joints, " + wallText + len + " thick):\n";
+    for (const Panel& p : list.panels) {
+        out += "  " + std::to_string(p.count) + " x " + std::string(p.name) + ": " +
+               Sides(p.length, p.width) + len + inSixteenths(Sixteenths(p.length, p.width)) + "\n";
+    }
+    out += "Total panel area: " + Fixed(list.panelArea / SquareUnitsPerShownArea(request.unit)) +
+           " " + std::string(l.area) + "\n";
+    out += "Volume check: the inside holds " + Fixed(list.checkVolume) + " " +
+           std::string(l.cubicLength) + ", " + SignedPercent(list.checkDeviationPercent) +
+           " % of the gross volume: " +
+           (list.checkPassed ? "within 0.1 %" : "off by more than 0.1 %") + "\n";
+    return out;
+}
+
+void AppendSidesJson(std::string& out, const BoxSides& s, bool sixteenths) {
+    const auto text = [&](double v) { return sixteenths ? SixteenthsText(v) : Fixed(v); };
+    out += "{\"width\":";
+    AppendJsonString(out, text(s.width));
+    out += ",\"height\":";
+    AppendJsonString(out, text(s.height));
+    out += ",\"depth\":";
+    AppendJsonString(out, text(s.depth));
+    out += "}";
+}
+
+void AppendMember(std::string& out, std::string_view key, const std::string& text) {
+    out += ",\"";
+    out += key;
+    out += "\":";
+    AppendJsonString(out, text);
+}
+
+std::string CutListJson(const CutList& list, const CutListRequest& request,
+                        const std::optional<VentTubes>& vents, const DesignRun* run) {
+    const bool inch = request.unit == LengthUnit::Inch;
+    const double perVolume = CubicUnitsPerShownVolume(request.unit);
+    std::string out = "{\"status\":\"completed\",\"message\":null,\"units\":";
+    AppendJsonString(out, inch ? "inch" : "metric");
+    out += ",\"design\":";
+    if (run != nullptr) {
+        AppendDesignJson(out, *run);
+    } else {
+        out += "null";
+    }
+    AppendMember(out, "net_volume", Fixed(list.net / perVolume));
+    AppendMember(out, "driver_displacement", Fixed(list.driver / perVolume));
+    AppendMember(out, "vent_displacement", Fixed(list.vent / perVolume));
+    AppendMember(out, "bracing", Fixed(list.bracing / perVolume));
+    AppendMember(out, "gross_volume", Fixed(list.gross / perVolume));
+    for (const auto& [key, sides] :
+         {std::pair{"inside", &list.inside}, {"outside", &list.outside}}) {
+        out += ",\"";
+        out += key;
+        out += "\":";
+        AppendSidesJson(out, *sides, false);
+        out += ",\"";
+        out += key;
+        out += "_sixteenths\":";
+        if (inch) {
+            AppendSidesJson(out, *sides, true);
+        } else {
+            out += "null";
+        }
+    }
+    out += ",\"chambers\":";
+    if (request.divided) {
+        out += "{\"rear_width\":";
+        AppendJsonString(out, Fixed(list.rearWidth));
+        AppendMember(out, "front_width", Fixed(list.frontWidth));
+        out += "}";
+    } else {
+        out += "null";
+    }
+    out += ",\"vents\":";
+    if (vents) {
+        out += "{\"count\":" + std::to_string(vents->count);
+        AppendMember(out, "inside_diameter", Fixed(vents->inside));
+        AppendMember(out, "outside_diameter", Fixed(vents->outside));
+        AppendMember(out, "length", Fixed(vents->length));
+        out += "}";
+    } else {
+        out += "null";
+    }
+    out += ",\"panels\":[";
+    for (const Panel& p : list.panels) {
+        if (&p != &list.panels.front()) {
+            out += ',';
+        }
+        out += "{\"name\":";
+        AppendJsonString(out, p.name);
+        out += ",\"count\":" + std::to_string(p.count);
+        AppendMember(out, "length", Fixed(p.length));
+        AppendMember(out, "width", Fixed(p.width));
+        out += ",\"sixteenths\":";
+        if (inch) {
+            AppendJsonString(out, Sixteenths(p.length, p.width));
+        } else {
+            out += "null";
+        }
+        out += "}";
+    }
+    out += "]";
+    AppendMember(out, "panel_area", Fixed(list.panelArea / SquareUnitsPerShownArea(request.unit)));
+    out += ",\"check\":{\"volume\":";
+    AppendJsonString(out, Fixed(list.checkVolume));
+    AppendMember(out, "deviation_percent", Fixed(list.checkDeviationPercent));
+    out += list.checkPassed ? ",\"passed\":true}}\n" : ",\"passed\":false}}\n";
+    return out;
+}
+
+// A design that did not complete ends the command as the design command would end.
+int FinishFailedDesign(const DesignRun& run, const std::string& message, bool json) {
+    const bool incomplete = run.outcome.status == CalcStatus::Incomplete;
+    if (json) {
+        std::string out = "{\"status\":";
+        AppendJsonString(out, incomplete ? "incomplete" : "rejected");
+        out += ",\"message\":";
+        AppendJsonStringOrNull(out, incomplete ? nullptr : &message);
+        out += ",\"design\":";
+        AppendDesignJson(out, run);
+        out += "}\n";
+        Print(stdout, out);
+    } else {
+        Print(stderr, (incomplete ? std::string(kIncompleteLine) : message) + "\n");
+    }
+    return incomplete ? kIncomplete : kRejected;
+}
+
+std::string VolumeText(const std::string& text) {
+    return text + " cu. ft.";
+}
+
+}  // namespace
+
+int RunCutListCommand(std::span<const std::string_view> args) {
+    std::vector<OptionDef> defs(std::begin(kCutListOptionDefs), std::end(kCutListOptionDefs));
+    defs.insert(defs.end(), kDesignOptionDefs.begin(), kDesignOptionDefs.end());
+    const ParsedArgs parsed = ParseArgs(args, defs);
+    if (parsed.Positionals().size() > 1) {
+        throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[1]));
+    }
+    std::optional<EnclosureType> type;
+    if (!parsed.Positionals().empty()) {
+        type = EnclosureTypeNamed(parsed.Positionals()[0]);
+        if (!type) {
+            throw UsageError("unknown design type " + Quoted(parsed.Positionals()[0]) +
+                             " for cutlist (sealed, vented or bandpass)");
+        }
+    }
+
+    CutListRequest request;
+    request.unit = UnitsNamed(parsed);
+    const bool inch = request.unit == LengthUnit::Inch;
+    const double volumeFactor = VolumeOptionFactor(parsed, request.unit);
+    // Lengths are typed in the length unit shown; a design's are in inches.
+    const double designLength = inch ? 1.0 : kCentimetresPerInch;
+
+    const std::optional<double> wall = NumberOption(parsed, "wall", Sign::Positive);
+    if (!wall) {
+        throw UsageError("cutlist needs --wall");
+    }
+    request.wall = *wall;
+    if (const auto joint = parsed.Value("joint"); joint && *joint != "butt") {
+        throw UsageError("unknown joint " + Quoted(*joint) + " for --joint (butt)");
+    }
+    const std::optional<double> bracing = NumberOption(parsed, "bracing", Sign::NotNegative);
+    request.bracingPercent = bracing.value_or(0);
+    const double driver =
+        NumberOption(parsed, "driver-displacement", Sign::NotNegative).value_or(0) * volumeFactor;
+
+    if (parsed.Has("shape") && parsed.Has("width")) {
+        throw UsageError("option --shape cannot be combined with --width");
+    }
+    if (parsed.Has("height") && !parsed.Has("width")) {
+        throw UsageError("option --height needs --width");
+    }
+    if (const std::optional<std::string> shape = parsed.Value("shape")) {
+        request.shape.ratio = RatioNamed(*shape);
+    }
+    if (const std::optional<double> width = NumberOption(parsed, "width", Sign::Positive)) {
+        request.shape.kind = ShapeKind::Width;
+        request.shape.width = *width;
+        if (const std::optional<double> height = NumberOption(parsed, "height", Sign::Positive)) {
+            request.shape.kind = ShapeKind::WidthHeight;
+            request.shape.height = *height;
+        }
+    }
+
+    std::optional<VentTubes> vents;
+    DesignRun run;
+    if (!type) {
+        for (const OptionDef& d : kDesignOptionDefs) {
+            if (parsed.Has(d.name)) {
+                throw UsageError("option --" + std::string(d.name) +
+                                 " needs a design type (cutlist sealed|vented|bandpass)");
+            }
+        }
+        if (parsed.Has("vent-wall")) {
+            throw UsageError("option --vent-wall needs a vented or bandpass design");
+        }
+        const std::optional<double> volume = NumberOption(parsed, "volume", Sign::Positive);
+        if (!volume) {
+            throw UsageError(
+                "cutlist needs --volume, or a design type (sealed, vented or bandpass)");
+        }
+        request.main.net = *volume * volumeFactor;
+        request.main.driver = driver;
+        request.main.vent =
+            NumberOption(parsed, "vent-displacement", Sign::NotNegative).value_or(0) * volumeFactor;
+    } else {
+        for (const std::string_view option : {"volume", "vent-displacement"}) {
+            if (parsed.Has(option)) {
+                throw UsageError("option --" + std::string(option) +
+                                 " cannot be combined with a design, which gives it");
+            }
+        }
+        if (*type == EnclosureType::Sealed && parsed.Has("vent-wall")) {
+            throw UsageError("option --vent-wall needs a vented or bandpass design");
+        }
+        const double ventWall = NumberOption(parsed, "vent-wall", Sign::NotNegative)
+                                    .value_or(kDefaultVentWallInches * designLength) /
+                                designLength;
+
+        run = RunDesignOptions(*type, parsed);
+        const bool json = parsed.Has("json");
+        if (run.outcome.status != CalcStatus::Completed) {
+            return FinishFailedDesign(run, run.outcome.message, json);
+        }
+        const double cubicPerCubicFoot =
+            CubicUnitsPerShownVolume(LengthUnit::Inch) * designLength * designLength * designLength;
+        const auto designVolume = [&](const std::string& text) -> std::optional<double> {
+            const double v = ConvertLeadingDecimal(text);
+            if (!std::isfinite(v) || !(v > 0)) {
+                return std::nullopt;
+            }
+            return v * cubicPerCubicFoot;
+        };
+        const std::optional<double> box = designVolume(run.form.m_strBoxVolume);
+        if (!box) {
+            return FinishFailedDesign(run,
+                                      "The design's box volume, " +
+                                          VolumeText(run.form.m_strBoxVolume) +
+                                          ", is not a box that can be built.",
+                                      json);
+        }
+        request.main.net = *box;
+        request.main.driver = driver;
+
+        if (*type != EnclosureType::Sealed) {
+            VentTubes tubes;
+            // A band-pass box has one vent; a vented box as many as asked, each as long.
+            tubes.count = *type == EnclosureType::Vented
+                              ? static_cast<int>(ConvertDecimal(run.form.m_strVentCount))
+                              : 1;
+            const double diameter = ConvertDecimal(run.form.m_strVentDiameter);
+            tubes.inside = diameter * designLength;
+            tubes.outside = (diameter + 2 * ventWall) * designLength;
+            tubes.length = ConvertLeadingDecimal(run.form.m_strVentLength) * designLength;
+            // Volume of a cylinder: pi r^2 L. A vent too short to build takes up no room.
+            const double tube = std::numbers::pi * tubes.outside * tubes.outside / 4.0 *
+                                std::max(tubes.length, 0.0);
+            const double displacement = std::isfinite(tube) ? tubes.count * tube : 0.0;
+            vents = tubes;
+            if (*type == EnclosureType::Vented) {
+                request.main.vent = displacement;
+            } else {
+                const std::optional<double> front = designVolume(run.form.m_strFrontBoxVolume);
+                if (!front) {
+                    return FinishFailedDesign(run,
+                                              "The design's front box volume, " +
+                                                  VolumeText(run.form.m_strFrontBoxVolume) +
+                                                  ", is not a box that can be built.",
+                                              json);
+                }
+                request.divided = true;
+                request.front.net = *front;
+                request.front.vent = displacement;
+            }
+        }
+    }
+
+    const CutList list = WorkOutCutList(request);
+    switch (list.error) {
+        case CutListError::NoRoomInWidth:
+            throw UsageError("option --wall: walls of " + *parsed.Value("wall") + " " +
+                             std::string(LabelsFor(request.unit).length) +
+                             (request.divided ? " and a divider" : "") +
+                             " leave no room inside an outside width of " +
+                             Fixed(request.shape.width) + " " +
+                             std::string(LabelsFor(request.unit).length));
+        case CutListError::NoRoomInHeight:
+            throw UsageError("option --wall: walls of " + *parsed.Value("wall") + " " +
+                             std::string(LabelsFor(request.unit).length) +
+                             " leave no room inside an outside height of " +
+                             Fixed(request.shape.height) + " " +
+                             std::string(LabelsFor(request.unit).length));
+        case CutListError::TooLarge:
+            throw UsageError(type ? "the design's box is too large to work out"
+                                  : "option --volume: the box is too large to work out");
+        case CutListError::None:
+            break;
+    }
+
+    const bool designed = type.has_value();
+    if (parsed.Has("json")) {
+        Print(stdout, CutListJson(list, request, vents, designed ? &run : nullptr));
+        return kCompleted;
+    }
+    std::string out;
+    if (designed) {
+        out = CompletedText(run) + "\n";
+    }
+    out += CutListText(list, request, *parsed.Value("wall"),
+                       bracing ? *parsed.Value("bracing") : "0", vents);
+    Print(stdout, out);
+    return kCompleted;
+}
+
+}  // namespace dovrek::cli

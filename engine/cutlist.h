@@ -1,0 +1,116 @@
+// The cut list of a box of butt-jointed panels: from the volume it must hold, its wall
+// thickness and its shape, the inside and outside sizes, the panels to cut and a check of the
+// finished box's volume. No window system; lengths and volumes are in one length unit and
+// its cube throughout (inches or centimetres), so that rounding happens in the unit shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dovrek {
+
+enum class LengthUnit { Inch, Centimetre };
+
+// Cubic length units in one cubic foot or one litre, the units a volume is shown in.
+double CubicUnitsPerShownVolume(LengthUnit unit);
+// Square length units in one square foot or one square metre.
+double SquareUnitsPerShownArea(LengthUnit unit);
+
+inline constexpr double kCentimetresPerInch = 2.54;
+
+// Inside width : height : depth; the default is the golden box.
+struct BoxRatio {
+    double width = 1.618;
+    double height = 1.0;
+    double depth = 0.618;
+};
+
+enum class ShapeKind {
+    Ratio,        // every side from the ratio
+    Width,        // outside width given; height and depth in the ratio's height : depth
+    WidthHeight,  // outside width and height given; the depth holds the volume
+};
+
+struct BoxShape {
+    ShapeKind kind = ShapeKind::Ratio;
+    BoxRatio ratio;
+    double width = 0;   // outside, for Width and WidthHeight
+    double height = 0;  // outside, for WidthHeight
+};
+
+// One chamber's air and what stands in it, in cubic length units.
+struct Chamber {
+    double net = 0;
+    double driver = 0;
+    double vent = 0;
+};
+
+struct CutListRequest {
+    LengthUnit unit = LengthUnit::Inch;
+    double wall = 0;
+    // The only chamber; of a band-pass box the sealed rear chamber, which holds the driver.
+    Chamber main;
+    // The vented front chamber of a band-pass box, beyond a divider panel as thick as the
+    // walls and parallel to the sides.
+    bool divided = false;
+    Chamber front;
+    double bracingPercent = 0;  // of the net volume of each chamber
+    BoxShape shape;
+};
+
+struct BoxSides {
+    double width = 0;
+    double height = 0;
+    double depth = 0;
+};
+
+struct Panel {
+    std::string_view name;
+    int count = 0;
+    double length = 0;
+    double width = 0;
+};
+
+enum class CutListError {
+    None,
+    NoRoomInWidth,   // the walls (and divider) fill the given outside width
+    NoRoomInHeight,  // the walls fill the given outside height
+    TooLarge,        // a size or an area beyond the range of a double
+};
+
+struct CutList {
+    CutListError error = CutListError::None;
+    // Over every chamber.
+    double net = 0;
+    double driver = 0;
+    double vent = 0;
+    double bracing = 0;
+    double gross = 0;  // net + driver + vent + bracing: the air the box must enclose
+    // To the hundredth, as shown: the outside sides are what is cut; the inside sides are
+    // those less two walls.
+    BoxSides inside;
+    BoxSides outside;
+    // Band-pass: the inside widths of the rear and the front chamber either side of the divider.
+    double rearWidth = 0;
+    double frontWidth = 0;
+    std::vector<Panel> panels;
+    double panelArea = 0;  // square length units
+    // The volume that the rounded inside sides enclose (less the divider), as the dimensions
+    // calculator works it out, and how far it is from the gross volume, in percent.
+    double checkVolume = 0;
+    double checkDeviationPercent = 0;
+    bool checkPassed = false;
+};
+
+inline constexpr double kCheckTolerancePercent = 0.1;
+
+// Every number of the request is finite; the volumes, the wall and the given sides are
+// positive, the displacements and the bracing zero or more, the ratio's parts positive.
+CutList WorkOutCutList(const CutListRequest& request);
+
+// A length to the nearest sixteenth of an inch, as a carpenter reads it: "20 15/16", "12",
+// "7/16".
+std::string SixteenthsText(double inches);
+
+}  // namespace dovrek

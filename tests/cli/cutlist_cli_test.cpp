@@ -1,0 +1,260 @@
+// dovrek-calc cutlist as a user runs it; the sizes are the worked ones of
+// tests/engine/cutlist_worked.py.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Args = std::vector<std::string>;
+
+ProcessResult CutList(Args args) {
+    args.insert(args.begin(), "cutlist");
+    return RunProcess(DOVREK_CALC, args);
+}
+
+const Args kVentedDesign = {"vented", "--vas",   "2.0",  "--fs",       "30",  "--qes",
+                            "0.40",   "--qts",   "0.35", "--speakers", "1",   "--vent-diameter",
+                            "3",      "--vents", "1",    "--wall",     "0.75"};
+
+TEST(CutListCommand, GoldenBoxInInchesAndSixteenths) {
+    const ProcessResult r = CutList({"--volume", "1", "--wall", "0.75"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Net volume: 1.00 cu. ft.\n"
+              "Driver displacement: 0.00 cu. ft.\n"
+              "Vent displacement: 0.00 cu. ft.\n"
+              "Bracing (0 %): 0.00 cu. ft.\n"
+              "Gross internal volume: 1.00 cu. ft.\n"
+              "Inside (W x H x D): 19.42 x 12.00 x 7.42 in. (19 7/16 x 12 x 7 7/16)\n"
+              "Outside (W x H x D): 20.92 x 13.50 x 8.92 in. (20 15/16 x 13 1/2 x 8 15/16)\n"
+              "Panels (butt joints, 0.75 in. thick):\n"
+              "  2 x Front and back: 20.92 x 13.50 in. (20 15/16 x 13 1/2)\n"
+              "  2 x Top and bottom: 20.92 x 7.42 in. (20 15/16 x 7 7/16)\n"
+              "  2 x Sides: 12.00 x 7.42 in. (12 x 7 7/16)\n"
+              "Total panel area: 7.32 sq. ft.\n"
+              "Volume check: the inside holds 1729.16 cu. in., +0.07 % of the gross volume: "
+              "within 0.1 %\n");
+}
+
+TEST(CutListCommand, GivenWidthAndHeightInCentimetresAndLitres) {
+    const ProcessResult r = CutList({"--volume", "30", "--wall", "1.8", "--width", "45", "--height",
+                                     "35", "--units", "metric"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out,
+              "Net volume: 30.00 liters\n"
+              "Driver displacement: 0.00 liters\n"
+              "Vent displacement: 0.00 liters\n"
+              "Bracing (0 %): 0.00 liters\n"
+              "Gross internal volume: 30.00 liters\n"
+              "Inside (W x H x D): 41.40 x 31.40 x 23.08 cm\n"
+              "Outside (W x H x D): 45.00 x 35.00 x 26.68 cm\n"
+              "Panels (butt joints, 1.8 cm thick):\n"
+              "  2 x Front and back: 45.00 x 35.00 cm\n"
+              "  2 x Top and bottom: 45.00 x 23.08 cm\n"
+              "  2 x Sides: 31.40 x 23.08 cm\n"
+              "Total panel area: 0.67 sq. m\n"
+              "Volume check: the inside holds 30003.08 cu. cm, +0.01 % of the gross volume: "
+              "within 0.1 %\n");
+}
+
+// The same box asked for in each unit system and each volume unit.
+TEST(CutListCommand, VolumeUnitsFollowTheUnitSystemUnlessGiven) {
+    struct Case {
+        Args args;
+        const char* inside;
+    };
+    const Case cases[] = {
+        {{"--volume", "1", "--wall", "0.75", "--width", "16", "--height", "14"},
+         "14.50 x 12.50 x 9.53 in."},
+        {{"--volume", "1", "--wall", "1.905", "--unit", "cu.ft", "--units", "metric"},
+         "49.32 x 30.48 x 18.84 cm"},
+        {{"--volume", "30", "--unit", "liters", "--wall", "1.8", "--width", "45", "--height", "35",
+          "--units", "metric", "--json"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = CutList(c.args);
+        EXPECT_EQ(r.exitStatus, 0);
+        if (c.inside != nullptr) {
+            EXPECT_NE(r.out.find(std::string("Inside (W x H x D): ") + c.inside), std::string::npos)
+                << r.out;
+        } else {
+            EXPECT_EQ(Json::parse(r.out)["inside"],
+                      Json::parse(R"({"width":"41.40","height":"31.40","depth":"23.08"})"));
+        }
+    }
+}
+
+TEST(CutListCommand, VentedDesignAddsItsVentTube) {
+    const ProcessResult r = CutList(kVentedDesign);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+    // The design as the vented command prints it, then the box around 1.62 cu. ft. and a
+    // tube 3.25 in. across the outside and 9.27 in. long.
+    EXPECT_EQ(r.out,
+              "Box Volume: 1.62 cu. ft.\nF3 Point: 33.92 Hz\nBox Frequency: 32.02 Hz\n"
+              "Ripple: -0.59 dB\nVent Length: 9.27 in.\nEBP: 75.00\n"
+              "- Flexible cabinet options\n"
+              "\n"
+              "Net volume: 1.62 cu. ft.\n"
+              "Driver displacement: 0.00 cu. ft.\n"
+              "Vent displacement: 0.04 cu. ft.\n"
+              "Bracing (0 %): 0.00 cu. ft.\n"
+              "Gross internal volume: 1.66 cu. ft.\n"
+              "Inside (W x H x D): 23.01 x 14.22 x 8.79 in. (23 x 14 1/4 x 8 13/16)\n"
+              "Outside (W x H x D): 24.51 x 15.72 x 10.29 in. (24 1/2 x 15 3/4 x 10 5/16)\n"
+              "Vents: 1 x 3.00 in. inside, 3.25 in. outside, 9.27 in. (9 1/4) long\n"
+              "Panels (butt joints, 0.75 in. thick):\n"
+              "  2 x Front and back: 24.51 x 15.72 in. (24 1/2 x 15 3/4)\n"
+              "  2 x Top and bottom: 24.51 x 8.79 in. (24 1/2 x 8 13/16)\n"
+              "  2 x Sides: 14.22 x 8.79 in. (14 1/4 x 8 13/16)\n"
+              "Total panel area: 10.08 sq. ft.\n"
+              "Volume check: the inside holds 2876.11 cu. in., -0.01 % of the gross volume: "
+              "within 0.1 %\n");
+}
+
+TEST(CutListCommand, BandPassDesignAsJsonHasBothChambersAndTheDivider) {
+    const ProcessResult r =
+        CutList({"bandpass", "--vas", "2.0",  "--fs",       "30",  "--qes",
+                 "0.40",     "--qts", "0.35", "--speakers", "1",   "--vent-diameter",
+                 "3",        "--f3l", "40",   "--s",        "0.7", "--wall",
+                 "0.75",     "--json"});
+    ASSERT_EQ(r.exitStatus, 0);
+    const Json j = Json::parse(r.out);
+    EXPECT_EQ(j["status"], "completed");
+    EXPECT_EQ(j["design"]["fields"]["front_box_volume"], "0.48");
+    EXPECT_EQ(j["vent_displacement"], "0.04");
+    EXPECT_EQ(j["gross_volume"], "1.09");
+    EXPECT_EQ(j["outside"], Json::parse(R"({"width":"21.71","height":"13.99","depth":"9.22"})"));
+    EXPECT_EQ(j["outside_sixteenths"],
+              Json::parse(R"({"width":"21 11/16","height":"14","depth":"9 1/4"})"));
+    EXPECT_EQ(j["chambers"], Json::parse(R"({"rear_width":"10.22","front_width":"9.24"})"));
+    ASSERT_EQ(j["panels"].size(), 4u);
+    EXPECT_EQ(j["panels"][3], Json::parse(R"({"name":"Divider","count":1,"length":"12.49",
+                                              "width":"7.72","sixteenths":"12 1/2 x 7 3/4"})"));
+    EXPECT_EQ(j["check"], Json::parse(R"({"volume":"1876.39","deviation_percent":"-0.03",
+                                          "passed":true})"));
+}
+
+TEST(CutListCommand, ADesignThatGivesNoBoxEndsAsTheDesignWould) {
+    const Args sealed = {"sealed", "--vas", "2.0",        "--fs", "30",     "--qes", "0.40",
+                         "--qts",  "0.35",  "--speakers", "1",    "--wall", "0.75"};
+    struct Case {
+        const char* name;
+        Args extra;
+        int exitStatus;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"rejected", {"--qtc", "x"}, 1, "Qtc Value is not a valid number!\n"},
+        {"incomplete", {}, 3, "Incomplete: a needed value is empty or zero.\n"},
+        {"negative volume",
+         {"--qtc", "0.3"},
+         1,
+         "The design's box volume, -7.54 cu. ft., is not a box that can be built.\n"},
+    };
+    for (const Case& c : cases) {
+        Args args = sealed;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const ProcessResult r = CutList(args);
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+    }
+}
+
+struct BadInput {
+    const char* name;
+    Args args;
+    const char* err;
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CutListBadInput : public testing::TestWithParam<BadInput> {};
+
+TEST_P(CutListBadInput, NamesTheOptionAndPrintsNothing) {
+    const ProcessResult r = CutList(GetParam().args);
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("dovrek-calc: ") + GetParam().err + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, CutListBadInput,
+    testing::Values(
+        BadInput{"NegativeVolume",
+                 {"--volume", "-1", "--wall", "0.75"},
+                 "option --volume needs a number above zero, not '-1'"},
+        BadInput{"ZeroVolume",
+                 {"--volume", "0", "--wall", "0.75"},
+                 "option --volume needs a number above zero, not '0'"},
+        BadInput{"ZeroWall",
+                 {"--volume", "1", "--wall", "0.00"},
+                 "option --wall needs a number above zero, not '0.00'"},
+        BadInput{"NoWall", {"--volume", "1"}, "cutlist needs --wall"},
+        BadInput{"NoVolume",
+                 {"--wall", "0.75"},
+                 "cutlist needs --volume, or a design type (sealed, vented or bandpass)"},
+        BadInput{"NegativeBracing",
+                 {"--volume", "1", "--wall", "0.75", "--bracing", "-5"},
+                 "option --bracing needs a number of zero or more, not '-5'"},
+        BadInput{"DisplacementNotANumber",
+                 {"--volume", "1", "--wall", "0.75", "--driver-displacement", "0.1.2"},
+                 "option --driver-displacement needs a number of zero or more, not '0.1.2'"},
+        BadInput{
+            "WallsFillTheWidth",
+            {"--volume", "1", "--wall", "8", "--width", "16"},
+            "option --wall: walls of 8 in. leave no room inside an outside width of 16.00 in."},
+        BadInput{"WallsFillTheHeight",
+                 {"--volume", "1", "--wall", "0.75", "--width", "16", "--height", "1.5", "--units",
+                  "metric"},
+                 "option --wall: walls of 0.75 cm leave no room inside an outside height of "
+                 "1.50 cm"},
+        BadInput{"RatioWithAZero",
+                 {"--volume", "1", "--wall", "0.75", "--shape", "1.618:0:0.618"},
+                 "option --shape needs golden or W:H:D with three numbers above zero, not "
+                 "'1.618:0:0.618'"},
+        BadInput{"RatioOfTwo",
+                 {"--volume", "1", "--wall", "0.75", "--shape", "2:1"},
+                 "option --shape needs golden or W:H:D with three numbers above zero, not '2:1'"},
+        BadInput{"ShapeAndWidth",
+                 {"--volume", "1", "--wall", "0.75", "--shape", "golden", "--width", "20"},
+                 "option --shape cannot be combined with --width"},
+        BadInput{"HeightAlone",
+                 {"--volume", "1", "--wall", "0.75", "--height", "10"},
+                 "option --height needs --width"},
+        BadInput{"OtherJoint",
+                 {"--volume", "1", "--wall", "0.75", "--joint", "rabbet"},
+                 "unknown joint 'rabbet' for --joint (butt)"},
+        BadInput{"OtherUnit",
+                 {"--volume", "1", "--wall", "0.75", "--unit", "cu.in"},
+                 "unknown unit 'cu.in' for --unit (cu.ft or liters)"},
+        BadInput{"DesignOptionWithoutDesign",
+                 {"--volume", "1", "--wall", "0.75", "--vas", "2"},
+                 "option --vas needs a design type (cutlist sealed|vented|bandpass)"},
+        BadInput{"VolumeWithDesign",
+                 {"vented", "--volume", "1", "--wall", "0.75"},
+                 "option --volume cannot be combined with a design, which gives it"},
+        BadInput{"VentWallOfASealedBox",
+                 {"sealed", "--wall", "0.75", "--vent-wall", "0.1"},
+                 "option --vent-wall needs a vented or bandpass design"},
+        BadInput{"VolumeBeyondADouble",
+                 {"--volume", std::string(400, '9'), "--wall", "1"},
+                 "option --volume is too large: '9999999999999999999999999999999999999999...'"},
+        BadInput{"BoxBeyondADouble",
+                 {"--volume", std::string(307, '9'), "--wall", "1"},
+                 "option --volume: the box is too large to work out"}),
+    [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Worked cut lists for the tests, computed apart from the program in exact decimals.
+
+The box: inside width : height : depth = 1.618 : 1 : 0.618 unless the outside width (and
+height) are given; outside = inside + two walls, to the hundredth; the depth is then worked
+out from the rounded width and height. Butt joints: front/back W x H, top/bottom
+W x (D - 2T), sides (H - 2T) x (D - 2T).
+"""
+from decimal import Decimal as D, ROUND_HALF_UP, getcontext
+from fractions import Fraction
+import math
+
+getcontext().prec = 50
+CUBIC_FOOT_IN = D(1728)
+CUBIC_FOOT_CM = D(1728) * D("2.54") ** 3  # 28316.846592
+
+
+def r2(x):
+    return D(x).quantize(D("0.01"), rounding=ROUND_HALF_UP)
+
+
+def sixteenths(x):
+    n = int((D(x) * 16).quantize(D(1), rounding=ROUND_HALF_UP))
+    whole, rest = divmod(n, 16)
+    if rest == 0:
+        return str(whole)
+    f = Fraction(rest, 16)
+    return (f"{whole} " if whole else "") + f"{f.numerator}/{f.denominator}"
+
+
+def box(gross, t, width=None, height=None, ratio=(D("1.618"), D(1), D("0.618")), divider=0):
+    a, b, c = ratio
+    t = D(t)
+    div = t if divider else D(0)
+    if width is None:
+        # Solve (a s - div) b c s^2 = gross by bisection (plain cube root without divider).
+        lo, hi = div / a, div / a + (gross / (a * b * c)) ** (D(1) / 3)
+        for _ in range(200):
+            mid = (lo + hi) / 2
+            if (a * mid - div) * b * c * mid * mid < gross:
+                lo = mid
+            else:
+                hi = mid
+        w_in, h_in = a * hi, b * hi
+        W, H = r2(w_in + 2 * t), r2(h_in + 2 * t)
+    elif height is None:
+        W = r2(width)
+        w_eff = D(width) - 2 * t - div
+        h_in = (gross / (w_eff * c / b)).sqrt()
+        H = r2(h_in + 2 * t)
+    else:
+        W, H = r2(width), r2(height)
+    Dp = r2(gross / ((W - 2 * t - div) * (H - 2 * t)) + 2 * t)
+    inside = (r2(W - 2 * t), r2(H - 2 * t), r2(Dp - 2 * t))
+    panels = [(2, W, H), (2, W, Dp - 2 * t), (2, H - 2 * t, Dp - 2 * t)]
+    if divider:
+        panels.append((1, H - 2 * t, Dp - 2 * t))
+    area = sum(n * r2(x) * r2(y) for n, x, y in panels)
+    check = (inside[0] - div) * inside[1] * inside[2]
+    return dict(outside=(W, H, Dp), inside=inside, panels=panels, area=area,
+                check=r2(check), deviation=r2((r2(check) - gross) / gross * 100))
+
+
+def show(name, res, sq, frac=True):
+    print(f"== {name}")
+    print("inside ", res["inside"], [sixteenths(x) for x in res["inside"]] if frac else "")
+    print("outside", res["outside"], [sixteenths(x) for x in res["outside"]] if frac else "")
+    for n, x, y in res["panels"]:
+        print(f"  {n} x {r2(x)} x {r2(y)}", f"{sixteenths(r2(x))} x {sixteenths(r2(y))}" if frac else "")
+    print("area", r2(res["area"] / sq), "check", res["check"], "deviation %", res["deviation"])
+
+
+show("golden 1 cu ft, 0.75 in", box(CUBIC_FOOT_IN, "0.75"), 144)
+show("1 cu ft, 0.75 in, 16 x 14 outside", box(CUBIC_FOOT_IN, "0.75", 16, 14), 144)
+show("1 cu ft, 0.75 in, 16 outside width", box(CUBIC_FOOT_IN, "0.75", 16), 144)
+show("golden 1 cu ft, 1.905 cm", box(CUBIC_FOOT_CM, "1.905"), 10000, False)
+show("30 l, 1.8 cm, 45 x 35 cm outside", box(D(30000), "1.8", 45, 35), 10000, False)
+# Bracing 5 % of 2 cu ft, a 0.1 cu ft driver, a 0.05 cu ft vent: 2.25 cu ft gross.
+show("2 cu ft + 0.1 + 0.05 + 5 %, 0.75 in", box(D("2.25") * CUBIC_FOOT_IN, "0.75"), 144)
+# A band-pass box of 0.57 + 0.48 cu ft, one vent of 3.25 in. outside and 7.55 in. long in the
+# front chamber.
+vent = D(math.pi) * D("3.25") ** 2 / 4 * D("7.55")
+rear, front = D("0.57") * CUBIC_FOOT_IN, D("0.48") * CUBIC_FOOT_IN + vent
+res = box(rear + front, "0.75", divider=1)
+show("band-pass 0.57 + 0.48 cu ft, 0.75 in", res, 144)
+h, d = res["inside"][1], res["inside"][2]
+print("vent", r2(vent / CUBIC_FOOT_IN), "rear width", r2(rear / (h * d)),
+      "front width", r2(res["inside"][0] - D("0.75") - r2(rear / (h * d))))
+# A vented box of 1.62 cu ft with one vent of 3.25 in. outside, 9.27 in. long.
+vent = D(math.pi) * D("3.25") ** 2 / 4 * D("9.27")
+print("vented vent displacement", r2(vent / CUBIC_FOOT_IN))
+show("vented 1.62 cu ft + vent, 0.75 in", box(D("1.62") * CUBIC_FOOT_IN + vent, "0.75"), 144)
+# So small that a hundredth of a side is more than 0.1 % of the volume.
+show("golden 8 cu in, 0.75 in", box(D(8), "0.75"), 144)
