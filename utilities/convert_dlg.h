@@ -8,7 +8,7 @@
 
 #include "form/idle_timer.h"
 #include "platform/dialog.h"
-#include "utilities/volume_math.h"
+#include "engine/volume_math.h"
 
 namespace dovrek {
 

@@ -20,7 +20,7 @@
 #include "platform/dialog.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
-#include "utilities/volume_math.h"
+#include "engine/volume_math.h"
 
 namespace dovrek::testing {
 
