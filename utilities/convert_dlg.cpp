@@ -82,7 +82,7 @@ bool CConvertDlg::OnInitDialog() {
 void CConvertDlg::OnEditChange(int id) {
     if (id == res::IDC_FEETINCHES_SOURCE || id == res::IDC_FEETINCHES_RESULT ||
         id == res::IDC_LITERSFEET_SOURCE || id == res::IDC_LITERSFEET_RESULT) {
-        const form::IdleBracket idle(m_idle);
+        const idle::IdleBracket idle(m_idle);
         ConvertVolumes();
     }
 }
@@ -90,7 +90,7 @@ void CConvertDlg::OnEditChange(int id) {
 void CConvertDlg::OnClicked(int id) {
     for (const DirectionButton& button : kDirectionButtons) {
         if (button.id == id) {
-            const form::IdleBracket idle(m_idle);
+            const idle::IdleBracket idle(m_idle);
             SetDirection(button.group, button.direction);
             return;
         }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "form/idle_timer.h"
+#include "idle/idle_timer.h"
 #include "platform/dialog.h"
 #include "engine/volume_math.h"
 
@@ -27,7 +27,7 @@ public:
     std::string m_strFeetInchesSourceUnit;
     std::string m_strLitersFeetSourceUnit;
     std::string m_strLitersFeetSource;
-    form::IdleTimer m_idle{*this};
+    idle::IdleTimer m_idle{*this};
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;

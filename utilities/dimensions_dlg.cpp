@@ -66,14 +66,14 @@ bool CDimensionsDlg::OnInitDialog() {
 
 void CDimensionsDlg::OnEditChange(int id) {
     if (id == res::IDC_WIDTH || id == res::IDC_HEIGHT || id == res::IDC_LENGTH) {
-        const form::IdleBracket idle(m_idle);
+        const idle::IdleBracket idle(m_idle);
         CurrentVolumeCalculation();
     }
 }
 
 void CDimensionsDlg::OnClicked(int id) {
     if (id == res::IDC_CUBICFEET || id == res::IDC_CUBICINCHES) {
-        const form::IdleBracket idle(m_idle);
+        const idle::IdleBracket idle(m_idle);
         SwitchUnit();
     }
 }

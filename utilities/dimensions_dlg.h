@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "form/idle_timer.h"
+#include "idle/idle_timer.h"
 #include "platform/dialog.h"
 #include "engine/volume_math.h"
 
@@ -44,7 +44,7 @@ public:
     std::string m_strTargetVolume;
     std::string m_strWidth;
     VolumeUnit m_nUnit = VolumeUnit::None;
-    form::IdleTimer m_idle{*this};
+    idle::IdleTimer m_idle{*this};
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;

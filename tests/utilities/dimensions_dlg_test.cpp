@@ -244,7 +244,7 @@ private slots:
         FakeClock clock;
         ModalInterceptor modal;
         modal.Expect([&clock](Dialog& d) {
-            QVERIFY(!d.IsTimerSet(form::IdleTimer::kTimerId));
+            QVERIFY(!d.IsTimerSet(idle::IdleTimer::kTimerId));
             clock.Advance(60 * kMinute);
             Click(d, res::IDCANCEL);
         });
