@@ -6,8 +6,8 @@
 #include <QColor>
 
 #include "engine/design.h"
-#include "idle/idle_timer.h"
 #include "form/suitability_dlg.h"
+#include "idle/idle_timer.h"
 #include "platform/form_view.h"
 
 namespace dovrek::form {
