@@ -301,14 +301,14 @@ void CBackView::OnSuitability() {
 
 void CBackView::OnDimensions() {
     // The record's text, not the field's: a volume typed since the last exchange is unseen.
-    CVolumeDlg dlg;
+    utilities::CVolumeDlg dlg;
     dlg.m_strVolume = m_record.m_strBoxVolume;
     dlg.m_nUnit = VolumeUnit::CubicFeet;
     dlg.DoModal();
 }
 
 void CBackView::OnConversion() {
-    CConvertDlg dlg;
+    utilities::CConvertDlg dlg;
     dlg.DoModal();
 }
 

@@ -4,7 +4,7 @@
 #include "platform/message_box.h"
 #include "resources/ids.h"
 
-namespace dovrek {
+namespace dovrek::utilities {
 
 // The fields of one converter group, so both groups run through the same steps.
 struct CConvertDlg::Group {
@@ -128,4 +128,4 @@ void CConvertDlg::ConvertVolumes() {
     UpdateData(false);
 }
 
-}  // namespace dovrek
+}  // namespace dovrek::utilities

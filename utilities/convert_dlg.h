@@ -10,7 +10,7 @@
 #include "platform/dialog.h"
 #include "engine/volume_math.h"
 
-namespace dovrek {
+namespace dovrek::utilities {
 
 class CConvertDlg : public platform::Dialog {
 public:
@@ -43,4 +43,4 @@ private:
     void ConvertVolumes();
 };
 
-}  // namespace dovrek
+}  // namespace dovrek::utilities

@@ -4,7 +4,7 @@
 #include "platform/message_box.h"
 #include "resources/ids.h"
 
-namespace dovrek {
+namespace dovrek::utilities {
 
 // --- volume entry ----------------------------------------------------------------------
 
@@ -107,4 +107,4 @@ void CDimensionsDlg::SwitchUnit() {
     UpdateData(false);
 }
 
-}  // namespace dovrek
+}  // namespace dovrek::utilities

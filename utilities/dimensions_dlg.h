@@ -15,7 +15,7 @@
 #include "platform/dialog.h"
 #include "engine/volume_math.h"
 
-namespace dovrek {
+namespace dovrek::utilities {
 
 class CVolumeDlg : public platform::Dialog {
 public:
@@ -58,4 +58,4 @@ private:
     void SwitchUnit();
 };
 
-}  // namespace dovrek
+}  // namespace dovrek::utilities

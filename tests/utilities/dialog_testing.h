@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/volume_math.h"
 #include "idle/idle_screen.h"
 #include "idle/idle_timer.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
-#include "engine/volume_math.h"
 
 namespace dovrek::testing {
 

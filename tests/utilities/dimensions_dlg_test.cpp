@@ -12,6 +12,7 @@
 #include "utilities/dimensions_dlg.h"
 
 using namespace dovrek;
+using namespace dovrek::utilities;
 using namespace dovrek::testing;
 using platform::Dialog;
 using platform::FakeClock;
