@@ -10,7 +10,7 @@
 #include "cli/design_job.h"
 #include "cli/design_options.h"
 #include "cli/json_out.h"
-#include "utilities/volume_math.h"
+#include "engine/volume_math.h"
 
 namespace dovrek::cli {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/design.h"
-#include "utilities/volume_math.h"
+#include "engine/volume_math.h"
 
 namespace dovrek {
 
