@@ -176,6 +176,28 @@ void CBackView::SetEnclosureType(EnclosureType type) {
     }
 }
 
+DesignForm CBackView::DesignOnScreen() {
+    const DesignForm record = m_record;
+    UpdateData(true);
+    DesignForm shown = m_record;
+    m_record = record;
+    return shown;
+}
+
+void CBackView::ShowDesign(const DesignForm& design) {
+    m_record = design;
+    ApplyTypeColumn(design.m_nEnclosureType);
+    UpdateData(false);
+    // The count rule decides the buttons' states; the saved choice among them stands.
+    DesignForm probe = design;
+    const SpeakerCountAnswer answer = ApplySpeakerCount(probe);
+    const CouplingButtons buttons =
+        answer.action == SpeakerCountAction::Applied ? answer.buttons : CouplingButtons{};
+    EnableWindow(IDC_ACOUSTIC_COUPLED, buttons.acousticCoupled);
+    EnableWindow(IDC_ISOBARIC, buttons.isobaric);
+    EnableWindow(IDC_ACOUSTIC_ISOBARIC, buttons.acousticIsobaric);
+}
+
 bool CBackView::OnCommand(int id) {
     if (const TypeCommand* command = FindTypeCommand(id)) {
         const idle::IdleBracket bracket(m_idle);

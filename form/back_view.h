@@ -34,6 +34,14 @@ public:
     void OnTimer(int id) override;
     std::optional<QColor> OnCtlColor(platform::CtlColor kind) override;
 
+    // The design as the screen shows it: every field's text as typed and the checked button,
+    // with the form's type and box-volume-edited flag. The record itself is left as it is.
+    DesignForm DesignOnScreen();
+    // A design kept in a file, shown as the form's own data exchange shows a record: its texts,
+    // coupling, type with that type's enabled rows, and flag; the coupling buttons enabled as
+    // its speaker count allows. Nothing is calculated.
+    void ShowDesign(const DesignForm& design);
+
     const DesignForm& Record() const { return m_record; }
     EnclosureType GetEnclosureType() const { return m_record.m_nEnclosureType; }
     bool BoxVolumeEdited() const { return m_record.m_bBoxVolumeEdited; }

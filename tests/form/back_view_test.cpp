@@ -514,6 +514,54 @@ private slots:
         QCOMPARE(f->view->Record().m_nCoupling, DriverCoupling::Isobaric);
     }
 
+    // --- a design kept in a file ---------------------------------------------------------
+
+    void theDesignOnScreenIsWhatIsTypedNotTheRecord() {
+        Design(EnclosureType::Vented, {{IDC_VENTDIAM, "3"}, {IDC_VENTCOUNT, "1"}});
+        f->PressEnterIn(IDC_VAS);
+        f->Type(IDC_VAS, "1,5");
+        f->Type(IDC_BOXVOLUME, "2");
+        const DesignForm recordBefore = f->view->Record();
+        const DesignForm shown = f->view->DesignOnScreen();
+        QCOMPARE(shown.m_strVas, std::string("1,5"));
+        QCOMPARE(shown.m_strBoxVolume, std::string("2"));
+        QCOMPARE(shown.m_strVentLength, std::string("9.27"));
+        QCOMPARE(shown.m_nEnclosureType, EnclosureType::Vented);
+        QVERIFY(shown.m_bBoxVolumeEdited);
+        QCOMPARE(shown.m_nCoupling, DriverCoupling::None);
+        QVERIFY(f->view->Record() == recordBefore);
+    }
+
+    void aShownDesignIsTheSavedRecordUntilCalculate() {
+        DesignForm saved;
+        saved.m_nEnclosureType = EnclosureType::BandPass;
+        saved.m_nCoupling = DriverCoupling::Isobaric;
+        saved.m_bBoxVolumeEdited = true;
+        saved.m_strVas = "2.0x";
+        saved.m_strFs = "30";
+        saved.m_strSpeakerCount = "2";
+        saved.m_strBoxVolume = "0.57";
+        saved.m_strGain = "0.72";
+        saved.m_strQtc = "0.707";  // greyed in a band-pass form, and kept
+        f->view->ShowDesign(saved);
+        QVERIFY(f->view->Record() == saved);
+        QCOMPARE(f->Text(IDC_VAS), std::string("2.0x"));
+        QCOMPARE(f->Text(IDC_GAIN), std::string("0.72"));
+        QCOMPARE(f->Text(IDC_QTC), std::string("0.707"));
+        QVERIFY(!f->Enabled(IDC_QTC));
+        QVERIFY(f->Enabled(IDC_GAIN));
+        QVERIFY(!f->Enabled(IDC_SUITABILITY));
+        QVERIFY(f->view->IsChecked(IDC_ISOBARIC));
+        QVERIFY(f->Enabled(IDC_ACOUSTIC_COUPLED) && f->Enabled(IDC_ISOBARIC));
+        QVERIFY(!f->Enabled(IDC_ACOUSTIC_ISOBARIC));
+        QVERIFY(f->messages->Texts().empty());
+        // Showing is no typing: nothing recalculated, the flag as saved.
+        QVERIFY(f->view->BoxVolumeEdited());
+        f->PressEnterIn(IDC_FS);
+        QCOMPARE(f->messages->Texts(), Texts{std::string(msg::kVasInvalid)});
+        QCOMPARE(f->Text(IDC_GAIN), std::string("0.72"));
+    }
+
     // --- idle counting -------------------------------------------------------------------
 
     void handledFieldsRestartTheIdleCount_data() {
