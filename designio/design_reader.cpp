@@ -88,9 +88,11 @@ Problem ReadFields(element value, DesignForm& form) {
     }
     std::array<bool, kFieldKeys.size()> seen{};
     const object texts = value.get_object().value_unsafe();
-    for (const auto [key, text] : texts) {
+    for (const simdjson::dom::key_value_pair entry : texts) {
+        const std::string_view key = entry.key;
+        const element text = entry.value;
         const auto field = std::find_if(kFieldKeys.begin(), kFieldKeys.end(),
-                                        [&](const FieldKey& f) { return f.key == key; });
+                                        [key](const FieldKey& f) { return f.key == key; });
         if (field == kFieldKeys.end()) {
             return "unknown field " + Quote(key);
         }

@@ -52,6 +52,19 @@ bool BreaksLine(const QByteArray& value) {
     return value.contains('\n') || value.contains('\r') || value.contains('\0');
 }
 
+// A section or key that, once written, would not read back as itself.
+bool UnreadableName(const QByteArray& name, QByteArrayView forbidden) {
+    if (name.isEmpty() || BreaksLine(name) || TrimBlanks(name) != name) {
+        return true;
+    }
+    for (const char c : forbidden) {
+        if (name.contains(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The whole file, or nothing when it is not a plain file or cannot be read whole. Opened
 // without blocking, so a FIFO at the path never stalls the program.
 bool ReadWhole(const QString& path, QByteArray& bytes, bool& exists) {
@@ -225,7 +238,8 @@ QByteArray Profile::NewLineEnding() const {
 
 bool Profile::WriteBytes(const QByteArray& section, const QByteArray& key,
                          const QByteArray& value) {
-    if (BreaksLine(value) || BreaksLine(section) || BreaksLine(key)) {
+    if (BreaksLine(value) || UnreadableName(section, "]") || UnreadableName(key, "=") ||
+        key.startsWith('[') || key.startsWith(';')) {
         return false;
     }
     const qsizetype found = FindEntry(section, key);

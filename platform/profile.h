@@ -31,7 +31,8 @@ public:
     int GetInt(const QString& section, const QString& key, int fallback) const;
     bool HasSection(const QString& section) const;
 
-    // False, and nothing changes, for a value that would break its line (CR, LF or NUL).
+    // False, and nothing changes, for a value that would break its line (CR, LF or NUL) or
+    // a section or key that would not read back as itself.
     // An entry that already holds the value keeps its line as it is.
     bool WriteBytes(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     bool WriteString(const QString& section, const QString& key, const QString& value);

@@ -28,6 +28,7 @@ private slots:
     void hostileProfilesSurviveLoadAndExit_data();
     void hostileProfilesSurviveLoadAndExit();
     void garbledLinesAreSkipped();
+    void namesThatWouldNotReadBackAreRefused();
     void saveFailsWithoutTouchingOldFile_data();
     void saveFailsWithoutTouchingOldFile();
     void pathFollowsConfigHome_data();
@@ -243,6 +244,18 @@ void ProfileTest::garbledLinesAreSkipped() {
         "PreviewPages=lots\n");
     QCOMPARE(profile.GetString("Recent File List", "File1"), QString("  /kept  "));
     QCOMPARE(profile.GetInt("Settings", "PreviewPages", 0), 0);
+}
+
+void ProfileTest::namesThatWouldNotReadBackAreRefused() {
+    const std::pair<QByteArray, QByteArray> names[] = {
+        {"", "Key"},         {" Settings", "Key"}, {"a]b", "Key"},     {"Settings", ""},
+        {"Settings", "k=v"}, {"Settings", "[k"},   {"Settings", ";k"}, {"Settings", "k "},
+    };
+    for (const auto& [section, key] : names) {
+        Profile profile;
+        QVERIFY2(!profile.WriteBytes(section, key, "1"), section + " / " + key);
+        QCOMPARE(profile.Serialize(), QByteArray());
+    }
 }
 
 void ProfileTest::saveFailsWithoutTouchingOldFile_data() {
