@@ -6,6 +6,7 @@
 #include "cli/design_job.h"
 #include "cli/json_out.h"
 #include "cli/stream_io.h"
+#include "designio/design_file.h"
 #include "designio/design_reader.h"
 
 namespace dovrek::cli {
@@ -55,6 +56,8 @@ int RunBatch(BatchMode mode, int inFd, int outFd) {
     OutputBuffer output(outFd);
     LineReader input(inFd, output, designio::kMaxInputBytes, designio::kPadding);
     designio::DesignReader reader;
+    // A saved design is a batch line with its two marks.
+    designio::AcceptDesignFileKeys(reader);
     std::string_view line;
     std::size_t lineNumber = 0;
     for (LineReader::Got got; (got = input.Next(line)) != LineReader::Got::End;) {

@@ -601,6 +601,21 @@ TEST(CliBatchTest, OneAnswerPerLineAndTheBatchGoesOn) {
     EXPECT_EQ(lines[10]["fields"]["ripple"], "-5.49");
 }
 
+TEST(CliBatchTest, ASavedDesignIsALine) {
+    // As the design form's Ctrl+S writes it.
+    const std::string saved =
+        R"({"format":"dovrek-design","version":1,"type":"vented","coupling":"none",)"
+        R"("box_volume_edited":false,"fields":{"vas":"2.0","fs":"30","qes":"0.40",)"
+        R"("qts":"0.35","qtc":"","vent_diameter":"3","vent_count":"1","s_value":"","f3l":"",)"
+        R"("speaker_count":"1","box_volume":"","f3":"","box_frequency":"","ripple":"",)"
+        R"("vent_length":"","front_box_volume":"","gain":""}})"
+        "\n";
+    const ProcessResult r = Calc({"batch"}, saved);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(Lines(r.out),
+              std::vector<Json>{Json::parse(Calc(Concat(kVentedExample, {"--json"})).out)});
+}
+
 TEST(CliBatchTest, EachLineStartsFromAFreshForm) {
     // A band-pass line after a sealed one stores no EBP of its own, and a result text given
     // in the input that the type does not write is carried through as the form would.
@@ -725,6 +740,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileLine{"LongKeyShortened",
                     R"({"type":"sealed",")" + std::string(5000, 'k') + R"(":1,"fields":{}})",
                     R"(unknown key \")" + std::string(40, 'k') + R"(...\")"},
+        HostileLine{"AnotherFormat", R"({"format":"other","type":"sealed","fields":{}})",
+                    R"(\"format\" must be \"dovrek-design\")"},
+        HostileLine{"ALaterVersion", R"({"version":2,"type":"sealed","fields":{}})",
+                    R"(\"version\" must be 1)"},
         HostileLine{"OneByteOverAMebibyte", std::string((1 << 20) + 1, ' '), "longer than 1 MiB"},
         HostileLine{"SixteenMegabytesOfBrackets", std::string(16 << 20, '['), "longer than 1 MiB"}),
     [](const testing::TestParamInfo<HostileLine>& info) { return std::string(info.param.name); });

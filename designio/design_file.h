@@ -1,0 +1,51 @@
+// A design kept in a file: one JSON object in the shape of a batch line, marked with
+// "format": "dovrek-design" and "version": 1, in UTF-8 and ending in a line break. The form's
+// Ctrl+S writes it, Ctrl+O reads it back, and dovrek-calc batch takes it as a line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "designio/design_reader.h"
+#include "engine/design.h"
+
+namespace dovrek::designio {
+
+inline constexpr std::string_view kDesignFormat = "dovrek-design";
+inline constexpr int kDesignVersion = 1;
+
+// What a reader has found of the two marks.
+struct DesignFileMarks {
+    bool format = false;                  // "format" was read and is right
+    std::optional<std::int64_t> version;  // "version" was read, whatever its number
+};
+
+// Lets reader take the two marks beside a design's own keys; each is checked when present.
+// marks, when given, records them; it must outlive the reader's use.
+void AcceptDesignFileKeys(DesignReader& reader, DesignFileMarks* marks = nullptr);
+
+// The file's whole text.
+std::string DesignFileText(const DesignForm& design);
+
+enum class DesignFileKind {
+    Empty,       // no bytes at all: an empty form, as files were saved before designs were
+    Design,      // design holds it
+    NotADesign,  // why says so in one sentence
+};
+
+struct DesignFile {
+    DesignFileKind kind = DesignFileKind::Empty;
+    DesignForm design;
+    std::string why;
+};
+
+// What the bytes of a file hold. A file must carry both marks; nothing is calculated.
+DesignFile ReadDesignFile(std::string_view bytes);
+
+// Why a file too large to be a design is refused, before it is read.
+inline constexpr std::string_view kTooLargeForADesign =
+    "It is larger than 1 MiB, far more than any design.";
+
+}  // namespace dovrek::designio
