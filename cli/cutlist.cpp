@@ -330,10 +330,6 @@ int FinishFailedDesign(const DesignRun& run, const std::string& message, bool js
     return incomplete ? kIncomplete : kRejected;
 }
 
-std::string VolumeText(const std::string& text) {
-    return text + " cu. ft.";
-}
-
 }  // namespace
 
 int RunCutListCommand(std::span<const std::string_view> args) {
@@ -439,13 +435,15 @@ int RunCutListCommand(std::span<const std::string_view> args) {
             }
             return v * cubicPerCubicFoot;
         };
+        const auto notABox = [&](std::string_view what, const std::string& text) {
+            return FinishFailedDesign(run,
+                                      "The design's " + std::string(what) + ", " + text +
+                                          " cu. ft., is not a box that can be built.",
+                                      json);
+        };
         const std::optional<double> box = designVolume(run.form.m_strBoxVolume);
         if (!box) {
-            return FinishFailedDesign(run,
-                                      "The design's box volume, " +
-                                          VolumeText(run.form.m_strBoxVolume) +
-                                          ", is not a box that can be built.",
-                                      json);
+            return notABox("box volume", run.form.m_strBoxVolume);
         }
         request.main.net = *box;
         request.main.driver = driver;
@@ -470,11 +468,7 @@ int RunCutListCommand(std::span<const std::string_view> args) {
             } else {
                 const std::optional<double> front = designVolume(run.form.m_strFrontBoxVolume);
                 if (!front) {
-                    return FinishFailedDesign(run,
-                                              "The design's front box volume, " +
-                                                  VolumeText(run.form.m_strFrontBoxVolume) +
-                                                  ", is not a box that can be built.",
-                                              json);
+                    return notABox("front box volume", run.form.m_strFrontBoxVolume);
                 }
                 request.divided = true;
                 request.front.net = *front;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/json_out.h"
+#include "designio/design_file.h"
 #include "engine/messages.h"
 
 namespace dovrek::cli {
@@ -189,16 +190,9 @@ void AppendDesignJson(std::string& out, const DesignRun& run) {
     }
     out += ",\"coupling\":";
     AppendJsonString(out, CouplingName(run.form.m_nCoupling));
-    out += ",\"fields\":{";
-    for (const FieldKey& f : kFieldKeys) {
-        if (&f != &kFieldKeys.front()) {
-            out += ',';
-        }
-        AppendJsonString(out, f.key);
-        out += ':';
-        AppendJsonString(out, run.form.*f.text);
-    }
-    out += "}}";
+    out += ",\"fields\":";
+    designio::AppendFieldsObject(out, run.form);
+    out += '}';
 }
 
 }  // namespace dovrek::cli

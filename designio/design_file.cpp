@@ -7,18 +7,6 @@ namespace dovrek::designio {
 
 namespace {
 
-std::string_view TypeName(EnclosureType type) {
-    switch (type) {
-        case EnclosureType::Vented:
-            return "vented";
-        case EnclosureType::BandPass:
-            return "bandpass";
-        case EnclosureType::Sealed:
-            break;
-    }
-    return "sealed";
-}
-
 // How every saved design begins.
 std::string MarkedStart() {
     std::string start = "{\"format\":";
@@ -50,15 +38,8 @@ void AcceptDesignFileKeys(DesignReader& reader, DesignFileMarks* marks) {
     });
 }
 
-std::string DesignFileText(const DesignForm& design) {
-    std::string out = MarkedStart();
-    out += ",\"version\":" + std::to_string(kDesignVersion) + ",\"type\":";
-    AppendJsonString(out, TypeName(design.m_nEnclosureType));
-    out += ",\"coupling\":";
-    AppendJsonString(out, CouplingName(design.m_nCoupling));
-    out += ",\"box_volume_edited\":";
-    out += design.m_bBoxVolumeEdited ? "true" : "false";
-    out += ",\"fields\":{";
+void AppendFieldsObject(std::string& out, const DesignForm& design) {
+    out += '{';
     for (const FieldKey& f : kFieldKeys) {
         if (&f != &kFieldKeys.front()) {
             out += ',';
@@ -67,7 +48,20 @@ std::string DesignFileText(const DesignForm& design) {
         out += ':';
         AppendJsonString(out, design.*f.text);
     }
-    out += "}}\n";
+    out += '}';
+}
+
+std::string DesignFileText(const DesignForm& design) {
+    std::string out = MarkedStart();
+    out += ",\"version\":" + std::to_string(kDesignVersion) + ",\"type\":";
+    AppendJsonString(out, EnclosureTypeName(design.m_nEnclosureType));
+    out += ",\"coupling\":";
+    AppendJsonString(out, CouplingName(design.m_nCoupling));
+    out += ",\"box_volume_edited\":";
+    out += design.m_bBoxVolumeEdited ? "true" : "false";
+    out += ",\"fields\":";
+    AppendFieldsObject(out, design);
+    out += "}\n";
     return out;
 }
 

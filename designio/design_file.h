@@ -26,6 +26,10 @@ struct DesignFileMarks {
 // marks, when given, records them; it must outlive the reader's use.
 void AcceptDesignFileKeys(DesignReader& reader, DesignFileMarks* marks = nullptr);
 
+// The "fields" object of a design, its seventeen texts under their keys, as every design
+// is written.
+void AppendFieldsObject(std::string& out, const DesignForm& design);
+
 // The file's whole text.
 std::string DesignFileText(const DesignForm& design);
 

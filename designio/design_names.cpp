@@ -24,6 +24,17 @@ const std::array<FieldKey, 17> kFieldKeys{{
 
 namespace {
 
+struct TypeEntry {
+    std::string_view name;
+    EnclosureType type;
+};
+
+constexpr TypeEntry kTypes[] = {
+    {"sealed", EnclosureType::Sealed},
+    {"vented", EnclosureType::Vented},
+    {"bandpass", EnclosureType::BandPass},
+};
+
 struct CouplingEntry {
     std::string_view name;
     DriverCoupling coupling;
@@ -49,16 +60,21 @@ const CouplingEntry& EntryFor(DriverCoupling coupling) {
 }  // namespace
 
 std::optional<EnclosureType> EnclosureTypeNamed(std::string_view name) {
-    if (name == "sealed") {
-        return EnclosureType::Sealed;
-    }
-    if (name == "vented") {
-        return EnclosureType::Vented;
-    }
-    if (name == "bandpass") {
-        return EnclosureType::BandPass;
+    for (const TypeEntry& e : kTypes) {
+        if (e.name == name) {
+            return e.type;
+        }
     }
     return std::nullopt;
+}
+
+std::string_view EnclosureTypeName(EnclosureType type) {
+    for (const TypeEntry& e : kTypes) {
+        if (e.type == type) {
+            return e.name;
+        }
+    }
+    return kTypes[0].name;
 }
 
 std::optional<DriverCoupling> CouplingNamed(std::string_view name) {
