@@ -51,8 +51,7 @@ QWidget* Dialog::FindOwner(const QWidget* except) {
     if (QWidget* w = usable(QApplication::activeWindow())) {
         return w;
     }
-    Application* app = Application::Get();
-    return app ? usable(app->MainWindow()) : nullptr;
+    return usable(MainWindow());
 }
 
 std::string Dialog::Caption() const {
@@ -144,11 +143,11 @@ bool Dialog::RouteCommand(int id) {
         OnCancel();
         return true;
     }
-    if (auto* owner = dynamic_cast<CommandTarget*>(parentWidget()); owner && owner->OnCommand(id)) {
+    if (auto* owner = dynamic_cast<TemplateWindow*>(parentWidget());
+        owner && owner->OnCommand(id)) {
         return true;
     }
-    Application* app = Application::Get();
-    return app && app->OnCommand(id);
+    return SendToCommandSink(id);
 }
 
 void Dialog::reject() {

@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
+#include "tests/support/when_modal.h"
 
 using namespace dovrek;
 using namespace dovrek::platform;
@@ -62,13 +63,11 @@ public:
     void OnTimer(int id) override { g_log.push_back(m_name + " tick " + std::to_string(id)); }
 };
 
-class ProbeApp : public Application {
-public:
-    bool OnCommand(int id) override {
-        g_log.push_back("app " + std::to_string(id));
-        return id == kUp;
-    }
-};
+// The program's last stop for commands that no dialog handles.
+bool ProbeSink(int id) {
+    g_log.push_back("app " + std::to_string(id));
+    return id == kUp;
+}
 
 void Click(Dialog& dialog, int id) {
     QTest::mouseClick(dialog.GetDlgItem(id), Qt::LeftButton);
@@ -79,8 +78,6 @@ void Click(Dialog& dialog, int id) {
 class DialogTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProbeApp> m_app;
-
 private slots:
     void initTestCase() {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
@@ -88,10 +85,10 @@ private slots:
     }
     void init() {
         g_log.clear();
-        m_app = std::make_unique<ProbeApp>();
+        SetCommandSink(ProbeSink);
     }
     void cleanup() {
-        m_app.reset();
+        SetCommandSink({});
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -191,7 +188,7 @@ private slots:
 
     void aDialogWithoutAnActiveWindowBelongsToTheMainWindow() {
         QWidget main;
-        m_app->SetMainWindow(&main);
+        SetMainWindow(&main);
         ModalInterceptor modal;
         modal.Expect([&main](Dialog& d) {
             QCOMPARE(d.Owner(), &main);
@@ -199,7 +196,7 @@ private slots:
         });
         ProbeDialog dialog;
         QCOMPARE(dialog.DoModal(), 1);
-        m_app->SetMainWindow(nullptr);
+        SetMainWindow(nullptr);
     }
 
     void missingHandlersAndTemplatesAnswerMinusOne() {
@@ -281,7 +278,7 @@ private slots:
     }
 
     void theRealModalLoopEndsByItsButtons() {
-        WhenModal([](QWidget* w) {
+        testsupport::WhenModal([](QWidget* w) {
             auto* d = dynamic_cast<Dialog*>(w);
             QVERIFY(d);
             QTest::keyClicks(d->GetDlgItem(kValue), "5");
@@ -291,7 +288,7 @@ private slots:
         QCOMPARE(dialog.DoModal(), 1);
         QCOMPARE(dialog.m_strValue, std::string("5"));
 
-        WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        testsupport::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
         QCOMPARE(dialog.DoModal(), 2);
     }
 
@@ -299,7 +296,7 @@ private slots:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
-        WhenModal([&](QWidget* w) {
+        testsupport::WhenModal([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             QVERIFY(box);
             text = box->text();
