@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/resource_text.h"
 #include "platform/window.h"
 
 namespace dovrek::idle {
@@ -19,10 +20,6 @@ QColor ColorAt(std::span<const std::uint32_t> colors, std::size_t index, QColor 
     return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // The caption is the last field of "library;class;caption".
 std::string_view CaptionOfTemplateText(std::string_view text) {
     const std::size_t semicolon = text.rfind(';');
@@ -34,10 +31,10 @@ constexpr std::uint32_t kDefaultColors[] = {0xC0C0C0, 0x000000, 0xC0C0C0, 0xFFFF
 }  // namespace
 
 CImprintText::CImprintText(const res::ImprintProperties& properties, QWidget* parent)
-    : QWidget(parent), m_strCaption(FromUtf8(properties.caption)) {
+    : QWidget(parent), m_strCaption(platform::ToQString(properties.caption)) {
     // Debian has no Times New Roman; fontconfig maps the name to its metric twin, and the
     // list spells that twin out where no alias is configured.
-    const QString face = FromUtf8(properties.font.faceName);
+    const QString face = platform::ToQString(properties.font.faceName);
     m_font.setFamilies({face, QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     m_font.setStyleHint(QFont::Serif);
     // Heights are in twentieths of a point (a negative value gives the character height).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/resource_text.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
 
@@ -70,7 +71,7 @@ int Dialog::DoModal() {
     }
     QWidget* owner = FindOwner(this);
     setParent(owner, FlagsFor(*tpl));
-    setWindowTitle(QString::fromUtf8(tpl->caption.data(), qsizetype(tpl->caption.size())));
+    setWindowTitle(ToQString(tpl->caption));
     setWindowModality(Qt::ApplicationModal);
 
     QWidget* surface = BuildSurface(this);
