@@ -64,10 +64,6 @@ bool Contains(const int (&ids)[N], int id) {
 
 CBackView::CBackView() : platform::FormView(IDD_BACKVIEW) {}
 
-CBackView::~CBackView() {
-    m_idle.Stop();
-}
-
 std::optional<QColor> CBackView::OnCtlColor(platform::CtlColor kind) {
     if (kind == platform::CtlColor::Edit) {
         return std::nullopt;

@@ -18,7 +18,6 @@ class CBackView : public platform::FormView {
 
 public:
     CBackView();
-    ~CBackView() override;
 
     // The first display: shows the attract screen, then the sealed layout.
     void OnInitialUpdate() override;
