@@ -59,34 +59,43 @@ int CImprintText::Depth(const QFont& font) const {
     return std::max(1, font.pixelSize() / 32);
 }
 
-QFont CImprintText::DrawingFont() const {
+const CImprintText::Fit& CImprintText::Fitted() const {
+    const int dpi = logicalDpiY();
+    if (m_fit && m_fit->box == size() && m_fit->dpi == dpi) {
+        return *m_fit;
+    }
     QFont font = m_font;
-    const int wanted = std::max(1, int(m_font.pointSizeF() * logicalDpiY() / 72.0 + 0.5));
+    const int wanted = std::max(1, int(m_font.pointSizeF() * dpi / 72.0 + 0.5));
     font.setPixelSize(wanted);
+    QRect ink = QFontMetrics(font, this).tightBoundingRect(m_strCaption);
     // Shrink until the caption and its edges fit the box.
-    for (int size = wanted; size > 4; --size) {
-        font.setPixelSize(size);
-        const QRect ink = QFontMetrics(font, this).tightBoundingRect(m_strCaption);
+    for (int size = wanted - 1; size > 4; --size) {
         const int edge = 2 * Depth(font);
         if (ink.width() + edge <= width() && ink.height() + edge <= height()) {
             break;
         }
+        font.setPixelSize(size);
+        ink = QFontMetrics(font, this).tightBoundingRect(m_strCaption);
     }
-    return font;
+    m_fit = Fit{size(), dpi, font, ink};
+    return *m_fit;
+}
+
+QFont CImprintText::DrawingFont() const {
+    return Fitted().font;
 }
 
 void CImprintText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_crBackground);
-    const QFont font = DrawingFont();
-    painter.setFont(font);
+    const Fit& fit = Fitted();
+    painter.setFont(fit.font);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     // Centre the ink, not the line box, so capitals sit in the middle of the box.
-    const QRect ink = QFontMetrics(font, this).tightBoundingRect(m_strCaption);
-    const QPoint origin((width() - ink.width()) / 2 - ink.left(),
-                        (height() - ink.height()) / 2 - ink.top());
-    const int depth = Depth(font);
+    const QPoint origin((width() - fit.ink.width()) / 2 - fit.ink.left(),
+                        (height() - fit.ink.height()) / 2 - fit.ink.top());
+    const int depth = Depth(fit.font);
     painter.setPen(m_crShadow);
     painter.drawText(origin - QPoint(depth, depth), m_strCaption);
     painter.setPen(m_crLight);
