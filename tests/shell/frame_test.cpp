@@ -262,6 +262,9 @@ void FrameTest::lockIndicatorsFollowTheSource() {
     QCOMPARE(status->PaneText(res::ID_INDICATOR_CAPS), QString("CAP"));
     QCOMPARE(status->PaneText(res::ID_INDICATOR_NUM), QString());
     QCOMPARE(status->PaneText(res::ID_INDICATOR_SCRL), QString("SCRL"));
+    keys.num = true;
+    QTest::keyClick(s.field(), Qt::Key_NumLock);
+    QCOMPARE(status->PaneText(res::ID_INDICATOR_NUM), QString("NUM"));
     keys.caps = false;
     QTest::keyClick(s.field(), Qt::Key_CapsLock);
     QCOMPARE(status->PaneText(res::ID_INDICATOR_CAPS), QString());

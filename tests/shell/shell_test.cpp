@@ -239,6 +239,7 @@ void ShellTest::saveAsksFirstThenRewritesEmptyFile() {
     s.answers << path;
     s.Key(Qt::Key_S);
     QCOMPARE(s.asked, std::vector<FileDialogKind>{FileDialogKind::SaveAs});
+    QCOMPARE(s.suggested, QStringList{"Untitled"});
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(QFileInfo(path).size(), 0);
     QCOMPARE(s.app.RecentFiles().Files(), QStringList{path});
@@ -387,6 +388,8 @@ void ShellTest::missingHelpFileIsReported() {
     s.frame()->SetHelpFilePath(s.dir.filePath("dovrek.hlp"));
     s.frame()->RunCommand(res::ID_HELP_INDEX);
     QCOMPARE(s.Messages(), std::vector<std::string>{"Failed to launch help."});
+    // Every message box of the program carries the application title.
+    QCOMPARE(s.messages.Messages().front().caption, std::string("Dovrek Windows Application"));
     QVERIFY(!s.frame()->Help());
 }
 

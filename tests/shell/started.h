@@ -34,6 +34,7 @@ struct Started {
     CEnclosureApp app;
     QStringList answers;
     std::vector<FileDialogKind> asked;
+    QStringList suggested;  // the name each dialog offered
     bool started = false;
 
     explicit Started(const QByteArray& profile = {}) {
@@ -45,8 +46,9 @@ struct Started {
         // The first form's attract screen is left to the interceptor, which ends it.
         started = app.InitInstance();
         if (started) {
-            frame()->SetFileNamePrompt([this](QWidget*, FileDialogKind kind, const QString&) {
+            frame()->SetFileNamePrompt([this](QWidget*, FileDialogKind kind, const QString& name) {
                 asked.push_back(kind);
+                suggested.push_back(name);
                 return answers.isEmpty() ? QString() : answers.takeFirst();
             });
         }
