@@ -92,6 +92,42 @@ private slots:
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
+    // Each of the program's dialogs as it comes up: its caption, a close box only with a
+    // system menu, never a minimize or maximize box, and a size the user cannot change.
+    void everyDialogShowsItsCaptionAndFrame_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("About") << res::IDD_ABOUTBOX << "About Vantrel" << true;
+        QTest::newRow("dimensions") << res::IDD_DIMENSIONS << "Calculate Dimensions" << true;
+        QTest::newRow("volume") << res::IDD_VOLUME << "Calculate Dimensions For Volume" << true;
+        QTest::newRow("converter") << res::IDD_CONVERT << "Convert Units" << true;
+        QTest::newRow("attract screen") << res::IDD_IDLESCREEN << "" << false;
+        QTest::newRow("suitability") << res::IDD_SUITABILITY << "Cabinet Suitability" << true;
+    }
+    void everyDialogShowsItsCaptionAndFrame() {
+        QFETCH(int, id);
+        QFETCH(QString, caption);
+        QFETCH(bool, closeBox);
+        ModalInterceptor modal;
+        modal.Expect([&](Dialog& d) {
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.windowTitle(), caption);
+            const Qt::WindowFlags flags = d.windowFlags();
+            QCOMPARE(bool(flags & Qt::WindowTitleHint), !caption.isEmpty());
+            QCOMPARE(bool(flags & Qt::WindowCloseButtonHint), closeBox);
+            QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QCOMPARE(d.minimumSize(), d.maximumSize());
+            d.EndDialog(res::IDCANCEL);
+        });
+        Dialog dialog(id);
+        QCOMPARE(dialog.DoModal(), 2);
+        // No template, no dialog.
+        QTest::ignoreMessage(QtWarningMsg, "DoModal: no such dialog template");
+        QCOMPARE(Dialog(0).DoModal(), -1);
+        QCOMPARE(modal.Pending(), std::size_t(0));
+    }
+
     void endingsAnswerTheirIds_data() {
         QTest::addColumn<int>("how");
         QTest::addColumn<int>("result");
