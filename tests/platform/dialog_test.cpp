@@ -6,10 +6,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "platform/application.h"
 #include "platform/dialog.h"
+#include "platform/form_view.h"
 #include "platform/message_box.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
@@ -326,6 +328,39 @@ private slots:
 
         testsupport::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
         QCOMPARE(dialog.DoModal(), 2);
+    }
+
+    // What the fake clock cannot show: a real timer of a shown window keeps ticking inside
+    // the modal loop of a real message box (the idle count runs on while a warning is up).
+    void aRealTimerTicksWhileARealMessageBoxIsUp() {
+        class Host : public FormView {
+        public:
+            Host() : FormView(kProbe) {}
+            int ticksWhileUp = 0;
+            void OnTimer(int) override {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box && box->isVisible() && ++ticksWhileUp == 3) {
+                    box->button(QMessageBox::Ok)->click();
+                }
+            }
+        };
+        Host host;
+        QVERIFY(host.Create(nullptr));
+        host.show();
+        host.SetTimer(1, 1);
+        // Only a safety net: the ticks end the box long before this would.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->reject();
+            }
+        });
+        guard.start(10'000);
+        QCOMPARE(ShowMessage(&host, "Still counting"), res::IDOK);
+        QCOMPARE(host.ticksWhileUp, 3);
+        QVERIFY(host.IsTimerSet(1));
+        host.KillTimer(1);
     }
 
     void theRealMessageBoxHasOneOkButtonAndTheWarningIcon() {
