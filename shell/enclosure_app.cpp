@@ -11,13 +11,6 @@
 
 namespace dovrek::shell {
 
-namespace {
-
-constexpr const char* kSettingsSection = "Settings";
-constexpr const char* kPreviewPagesEntry = "PreviewPages";
-
-}  // namespace
-
 CEnclosureApp::CEnclosureApp() = default;
 
 CMainFrame* CEnclosureApp::Frame() const {
@@ -79,24 +72,13 @@ int CEnclosureApp::ExitInstance() {
 }
 
 void CEnclosureApp::LoadProfileSettings() {
-    const platform::Profile profile = platform::Profile::Load(m_profilePath);
-    m_recentFiles.ReadFrom(profile);
-    m_previewPages =
-        profile.GetInt(QLatin1String(kSettingsSection), QLatin1String(kPreviewPagesEntry), 0);
+    const platform::ProfileSettings settings = platform::ProfileSettings::Load(m_profilePath);
+    m_recentFiles = settings.recentFiles;
+    m_previewPages = settings.previewPages;
 }
 
 bool CEnclosureApp::SaveProfileSettings() {
-    if (m_profilePath.isEmpty()) {
-        return false;
-    }
-    // Entries of other programs' making stay as they were.
-    platform::Profile profile = platform::Profile::Load(m_profilePath);
-    m_recentFiles.WriteTo(profile);
-    if (m_previewPages != 0) {
-        profile.WriteInt(QLatin1String(kSettingsSection), QLatin1String(kPreviewPagesEntry),
-                         m_previewPages);
-    }
-    return profile.Save(m_profilePath);
+    return platform::ProfileSettings{m_recentFiles, m_previewPages}.Save(m_profilePath);
 }
 
 }  // namespace dovrek::shell
