@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "designio/design_names.h"
 #include "engine/design.h"
 #include "engine/messages.h"
 
@@ -76,28 +77,9 @@ Texts operator+(Texts first, const Texts& then) {
 }
 
 std::string* TextField(DesignForm& f, std::string_view name) {
-    const std::pair<std::string_view, std::string DesignForm::*> fields[] = {
-        {"vas", &DesignForm::m_strVas},
-        {"fs", &DesignForm::m_strFs},
-        {"qes", &DesignForm::m_strQes},
-        {"qts", &DesignForm::m_strQts},
-        {"qtc", &DesignForm::m_strQtc},
-        {"vent_diameter", &DesignForm::m_strVentDiameter},
-        {"vent_count", &DesignForm::m_strVentCount},
-        {"s_value", &DesignForm::m_strSValue},
-        {"f3l", &DesignForm::m_strF3L},
-        {"speaker_count", &DesignForm::m_strSpeakerCount},
-        {"box_volume", &DesignForm::m_strBoxVolume},
-        {"f3", &DesignForm::m_strF3},
-        {"box_frequency", &DesignForm::m_strBoxFrequency},
-        {"ripple", &DesignForm::m_strRipple},
-        {"vent_length", &DesignForm::m_strVentLength},
-        {"front_box_volume", &DesignForm::m_strFrontBoxVolume},
-        {"gain", &DesignForm::m_strGain},
-    };
-    for (const auto& [fieldName, member] : fields) {
-        if (fieldName == name) {
-            return &(f.*member);
+    for (const designio::FieldKey& field : designio::kFieldKeys) {
+        if (field.key == name) {
+            return &(f.*field.text);
         }
     }
     ADD_FAILURE() << "no field " << name;
@@ -108,9 +90,7 @@ std::string* TextField(DesignForm& f, std::string_view name) {
 void Apply(DesignForm& f, const Texts& texts) {
     for (const FieldText& t : texts) {
         if (t.field == "coupling") {
-            f.m_nCoupling = t.text == "acoustic-coupled" ? DriverCoupling::AcousticCoupled
-                            : t.text == "isobaric"       ? DriverCoupling::Isobaric
-                                                         : DriverCoupling::AcousticIsobaric;
+            f.m_nCoupling = designio::CouplingNamed(t.text).value();
         } else if (t.field == "box_volume_edited") {
             f.m_bBoxVolumeEdited = t.text == "true";
         } else if (t.field == "type") {
