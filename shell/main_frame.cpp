@@ -437,15 +437,21 @@ void CMainFrame::OnAppAbout() {
 // --- the design form's commands --------------------------------------------------------
 
 void CMainFrame::OnEnclosureSealed() {
-    ActiveView()->OnEnclosureType(EnclosureType::Sealed);
+    if (form::CBackView* view = ActiveView()) {
+        view->OnEnclosureType(EnclosureType::Sealed);
+    }
 }
 
 void CMainFrame::OnEnclosureVented() {
-    ActiveView()->OnEnclosureType(EnclosureType::Vented);
+    if (form::CBackView* view = ActiveView()) {
+        view->OnEnclosureType(EnclosureType::Vented);
+    }
 }
 
 void CMainFrame::OnEnclosureReflex() {
-    ActiveView()->OnEnclosureType(EnclosureType::BandPass);
+    if (form::CBackView* view = ActiveView()) {
+        view->OnEnclosureType(EnclosureType::BandPass);
+    }
 }
 
 void CMainFrame::OnBoxCalculations() {
@@ -453,11 +459,15 @@ void CMainFrame::OnBoxCalculations() {
 }
 
 void CMainFrame::OnDimensions() {
-    ActiveView()->OnDimensions();
+    if (form::CBackView* view = ActiveView()) {
+        view->OnDimensions();
+    }
 }
 
 void CMainFrame::OnConversion() {
-    ActiveView()->OnConversion();
+    if (form::CBackView* view = ActiveView()) {
+        view->OnConversion();
+    }
 }
 
 // --- bars ------------------------------------------------------------------------------
