@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <string>
 
+#include "designio/design_file.h"
 #include "platform/resource_text.h"
 #include "resources/ids.h"
 
@@ -21,34 +23,67 @@ bool CBackDoc::SaveNeedsName() const {
     if (m_pathName.isEmpty()) {
         return true;
     }
-    const QFileInfo info(m_pathName);
-    return info.exists() && (!info.isFile() || info.size() > 0);
+    if (!QFileInfo::exists(m_pathName)) {
+        return false;
+    }
+    return !Open(m_pathName).opened;
 }
 
-bool CBackDoc::Open(const QString& path) {
+OpenedFile CBackDoc::Open(const QString& path) {
+    OpenedFile result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.why = QStringLiteral("It does not exist.");
+        return result;
+    }
+    if (!info.isFile()) {
+        result.why = QStringLiteral("It is not a plain file.");
+        return result;
+    }
+    if (info.size() > qint64(designio::kMaxInputBytes)) {
+        result.why = platform::ToQString(designio::kTooLargeForADesign);
+        return result;
+    }
     QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && Read(file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.why = QStringLiteral("It cannot be read: %1.").arg(file.errorString());
+        return result;
+    }
+    // One byte more than a design may have tells a file that grew since it was looked at.
+    const QByteArray bytes = file.read(qint64(designio::kMaxInputBytes) + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.why = QStringLiteral("It cannot be read: %1.").arg(file.errorString());
+        return result;
+    }
+    const designio::DesignFile read =
+        designio::ReadDesignFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    switch (read.kind) {
+        case designio::DesignFileKind::Empty:
+            result.opened = true;
+            break;
+        case designio::DesignFileKind::Design:
+            result.opened = true;
+            result.design = read.design;
+            break;
+        case designio::DesignFileKind::NotADesign:
+            result.why = platform::ToQString(read.why);
+            break;
+    }
+    return result;
 }
 
-bool CBackDoc::SaveTo(const QString& path) const {
+bool CBackDoc::SaveTo(const QString& path, const DesignForm& design) {
     const QFileInfo info(path);
     QSaveFile file(path);
     if ((info.exists() && !info.isFile()) || !file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (!Write(file)) {
+    const std::string text = designio::DesignFileText(design);
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
-}
-
-bool CBackDoc::Write(QIODevice& /*file*/) const {
-    return true;
-}
-
-bool CBackDoc::Read(QIODevice& /*file*/) {
-    return true;
 }
 
 }  // namespace dovrek::shell

@@ -1,13 +1,21 @@
 // The document behind one design form: its file and the rules for saving and opening it.
-// What a save writes and what an open takes from the file go in Write and Read; the design
-// lives in the form, so today both move nothing and every saved file is empty.
+// The design itself lives in the form; a save is handed the design the form shows, and an
+// open hands back the design the file holds, as one line of JSON (designio/design_file.h).
 #pragma once
 
 #include <QString>
+#include <optional>
 
-class QIODevice;
+#include "engine/design.h"
 
 namespace dovrek::shell {
+
+// What a file gave: an empty form (an empty file), a design, or nothing and why.
+struct OpenedFile {
+    bool opened = false;
+    std::optional<DesignForm> design;  // none for an empty file
+    QString why;                       // when not opened: one sentence
+};
 
 class CBackDoc {
 public:
@@ -20,20 +28,18 @@ public:
     void SetPathName(const QString& path);
 
     // The save rule: a name is asked for on the first save, and also whenever the file on
-    // disk holds data or is not a plain file, so that no file is ever silently replaced.
+    // disk is not a plain file or holds something other than a design, so that no other
+    // file is ever silently replaced. An empty file or a design is written again.
     bool SaveNeedsName() const;
 
-    // Reads `path` into the document; false when it is not a plain file or cannot be read.
-    // Only plain files: opening a pipe or a device could block or consume data.
-    bool Open(const QString& path);
-    // Writes the document to `path` through a new file renamed over it; false when that
-    // fails, and `path` is then as it was.
-    bool SaveTo(const QString& path) const;
+    // Reads the design kept in `path`. Only plain files of at most 1 MiB are read: opening
+    // a pipe or a device could block or consume data.
+    static OpenedFile Open(const QString& path);
+    // Writes `design` to `path` through a new file renamed over it; false when that fails,
+    // and `path` is then as it was.
+    static bool SaveTo(const QString& path, const DesignForm& design);
 
 private:
-    bool Write(QIODevice& file) const;
-    bool Read(QIODevice& file);
-
     QString m_pathName;
     QString m_title;
 };

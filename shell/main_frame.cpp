@@ -327,17 +327,21 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
             return open;
         }
     }
+    // The file is read before any window is made, so a file that is no design leaves none.
+    OpenedFile file;
+    if (!path.isEmpty()) {
+        file = CBackDoc::Open(path);
+        if (!file.opened) {
+            ReportFileError(IDS_FAILED_TO_OPEN_DOC, path, file.why);
+            return nullptr;
+        }
+    }
     auto* child = new CBackFrame;
     if (!child->View()) {
         delete child;
         return nullptr;
     }
     if (!path.isEmpty()) {
-        if (!child->GetDocument().Open(path)) {
-            delete child;
-            ReportFileError(IDS_FAILED_TO_OPEN_DOC, path);
-            return nullptr;
-        }
         child->GetDocument().SetPathName(path);
         m_recentFiles.Add(child->GetDocument().PathName());
     }
@@ -347,6 +351,9 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     child->View()->InitialUpdate();
     if (!guard) {
         return nullptr;
+    }
+    if (file.design) {
+        child->View()->ShowDesign(*file.design);
     }
     if (!child->isVisible()) {
         child->show();
@@ -378,9 +385,12 @@ QString CMainFrame::PromptForFileName(platform::FileDialogKind kind, const QStri
     return dialog->selectedFiles().constFirst();
 }
 
-void CMainFrame::ReportFileError(int formatId, const QString& path) {
-    platform::ShowMessage(
-        platform::String(formatId).arg(QDir::toNativeSeparators(path)).toStdString());
+void CMainFrame::ReportFileError(int formatId, const QString& path, const QString& why) {
+    QString text = platform::String(formatId).arg(QDir::toNativeSeparators(path));
+    if (!why.isEmpty()) {
+        text += QLatin1Char('\n') + why;
+    }
+    platform::ShowMessage(text.toStdString());
 }
 
 bool CMainFrame::SaveAs(CBackFrame& child) {
@@ -390,7 +400,7 @@ bool CMainFrame::SaveAs(CBackFrame& child) {
     if (path.isEmpty()) {
         return false;
     }
-    if (!doc.SaveTo(path)) {
+    if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen())) {
         ReportFileError(IDS_FAILED_TO_SAVE_DOC, path);
         return false;
     }
@@ -418,7 +428,7 @@ void CMainFrame::OnFileSave() {
     CBackDoc& doc = child->GetDocument();
     if (doc.SaveNeedsName()) {
         SaveAs(*child);
-    } else if (!doc.SaveTo(doc.PathName())) {
+    } else if (!CBackDoc::SaveTo(doc.PathName(), child->View()->DesignOnScreen())) {
         ReportFileError(IDS_FAILED_TO_SAVE_DOC, doc.PathName());
     } else {
         m_recentFiles.Add(doc.PathName());

@@ -99,7 +99,8 @@ private:
     void SetMessageText(const QString& text);
     void ShowHelpTopic(const QString& topic);
     QString PromptForFileName(platform::FileDialogKind kind, const QString& suggested);
-    void ReportFileError(int formatId, const QString& path);
+    // The message of formatId for path, and a line that says why when there is one.
+    void ReportFileError(int formatId, const QString& path, const QString& why = {});
     void ActivateChild(CBackFrame* child);
     bool SaveAs(CBackFrame& child);
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "designio/design_file.h"
 #include "platform/control_bars.h"
 #include "platform/help.h"
 #include "platform/menus.h"
@@ -41,8 +42,8 @@ private slots:
     void recentFilesSurviveARestart();
     void aboutBoxIsCentredOnItsOwner();
 
-    void saveAsksFirstThenRewritesEmptyFile();
-    void saveNeverSilentlyReplacesOpenedData();
+    void saveAsksFirstThenRewritesTheDesign();
+    void saveNeverSilentlyReplacesOtherData();
     void saveFailureLeavesOldFileAndSaysSo_data();
     void saveFailureLeavesOldFileAndSaysSo();
     void openingAnOpenFileBringsItsWindowForward();
@@ -231,15 +232,14 @@ void ShellTest::aboutBoxIsCentredOnItsOwner() {
     QVERIFY(ran);
 }
 
-void ShellTest::saveAsksFirstThenRewritesEmptyFile() {
+void ShellTest::saveAsksFirstThenRewritesTheDesign() {
     Started s;
     const QString path = s.dir.filePath("design.box");
     s.answers << path;
     s.Key(Qt::Key_S);
     QCOMPARE(s.asked, std::vector<FileDialogKind>{FileDialogKind::SaveAs});
     QCOMPARE(s.suggested, QStringList{"Untitled"});
-    QVERIFY(QFileInfo::exists(path));
-    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(ReadAll(path), QByteArray::fromStdString(designio::DesignFileText(DesignForm{})));
     QCOMPARE(s.app.RecentFiles().Files(), QStringList{path});
 
     QFile::remove(path);
@@ -249,27 +249,27 @@ void ShellTest::saveAsksFirstThenRewritesEmptyFile() {
     QVERIFY(s.Messages().empty());
 }
 
-void ShellTest::saveNeverSilentlyReplacesOpenedData() {
+void ShellTest::saveNeverSilentlyReplacesOtherData() {
     Started s;
-    const QString precious = s.dir.filePath("notes.txt");
-    WriteAll(precious, "measurements of the door panel");
-    s.answers << precious;
-    s.Key(Qt::Key_O);
-    QCOMPARE(s.frame()->Children().size(), 2);
-    QCOMPARE(s.frame()->ActiveChild()->GetDocument().PathName(), precious);
-
-    // Ctrl+S asks as on a first save; cancelling leaves the file alone.
+    const QString path = s.dir.filePath("design.box");
+    s.answers << path;
     s.Key(Qt::Key_S);
-    QCOMPARE(s.asked, (std::vector<FileDialogKind>{FileDialogKind::Open, FileDialogKind::SaveAs}));
-    QCOMPARE(ReadAll(precious), QByteArray("measurements of the door panel"));
+    // Another program has put its own data there since.
+    WriteAll(path, "measurements of the door panel");
+    s.Key(Qt::Key_S);
+    QCOMPARE(s.asked,
+             (std::vector<FileDialogKind>{FileDialogKind::SaveAs, FileDialogKind::SaveAs}));
+    QCOMPARE(ReadAll(path), QByteArray("measurements of the door panel"));
 
-    // An opened empty file is rewritten without asking.
+    // An opened empty file, as saved before designs were kept, is rewritten without asking.
     const QString empty = s.dir.filePath("empty.box");
     WriteAll(empty, {});
     s.answers << empty;
     s.Key(Qt::Key_O);
+    QCOMPARE(s.frame()->Children().size(), 2);
     s.Key(Qt::Key_S);
     QCOMPARE(s.asked.size(), std::size_t(3));
+    QVERIFY(ReadAll(empty).startsWith(R"({"format":"dovrek-design")"));
     QVERIFY(s.Messages().empty());
 }
 
@@ -317,7 +317,8 @@ void ShellTest::openFailureIsReported() {
     s.answers << folder;
     s.Key(Qt::Key_O);
     QCOMPARE(s.Messages(),
-             std::vector<std::string>{"Cannot open the file\n" + folder.toStdString()});
+             std::vector<std::string>{"Cannot open the file\n" + folder.toStdString() +
+                                      "\nIt is not a plain file."});
     QCOMPARE(s.frame()->Children().size(), 1);
     QVERIFY(s.app.RecentFiles().Files().isEmpty());
 }
