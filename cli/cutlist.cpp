@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -458,10 +457,8 @@ int RunCutListCommand(std::span<const std::string_view> args) {
             tubes.inside = diameter * designLength;
             tubes.outside = (diameter + 2 * ventWall) * designLength;
             tubes.length = ConvertLeadingDecimal(run.form.m_strVentLength) * designLength;
-            // Volume of a cylinder: pi r^2 L. A vent too short to build takes up no room.
-            const double tube = std::numbers::pi * tubes.outside * tubes.outside / 4.0 *
-                                std::max(tubes.length, 0.0);
-            const double displacement = std::isfinite(tube) ? tubes.count * tube : 0.0;
+            const double displacement =
+                VentTubeDisplacement(tubes.count, tubes.outside, tubes.length);
             vents = tubes;
             if (*type == EnclosureType::Vented) {
                 request.main.vent = displacement;

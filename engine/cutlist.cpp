@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 
 #include "engine/design.h"
 #include "engine/volume_math.h"
@@ -114,7 +115,7 @@ CutList WorkOutCutList(const CutListRequest& request) {
         out.error = CutListError::NoRoomInHeight;
         return out;
     }
-    // Volume of a rectangular box: width x height x depth.
+    // Volume of a rectangular box, w h d (CRC Standard Mathematical Tables, solid geometry).
     out.outside.depth = Hundredths(out.gross / (chamberWidth * cutHeight) + 2 * t);
     out.inside = {Hundredths(out.outside.width - 2 * t), Hundredths(out.outside.height - 2 * t),
                   Hundredths(out.outside.depth - 2 * t)};
@@ -156,6 +157,12 @@ CutList WorkOutCutList(const CutListRequest& request) {
     out.checkDeviationPercent = (out.checkVolume - out.gross) / out.gross * 100.0;
     out.checkPassed = std::fabs(out.checkDeviationPercent) <= kCheckTolerancePercent;
     return out;
+}
+
+double VentTubeDisplacement(int count, double outsideDiameter, double length) {
+    // Volume of a right circular cylinder, pi r^2 h (CRC Standard Mathematical Tables).
+    const double tube = std::numbers::pi * outsideDiameter * outsideDiameter / 4.0 * length;
+    return length > 0 && std::isfinite(tube) ? count * tube : 0.0;
 }
 
 std::string SixteenthsText(double inches) {

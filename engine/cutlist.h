@@ -19,7 +19,8 @@ double SquareUnitsPerShownArea(LengthUnit unit);
 
 inline constexpr double kCentimetresPerInch = 2.54;
 
-// Inside width : height : depth; the default is the golden box.
+// Inside width : height : depth; the default is the golden box (the golden section, 1.618,
+// and its reciprocal, 0.618, as box builders round them).
 struct BoxRatio {
     double width = 1.618;
     double height = 1.0;
@@ -108,6 +109,10 @@ inline constexpr double kCheckTolerancePercent = 0.1;
 // Every number of the request is finite; the volumes, the wall and the given sides are
 // positive, the displacements and the bracing zero or more, the ratio's parts positive.
 CutList WorkOutCutList(const CutListRequest& request);
+
+// What `count` vent tubes of the given outside diameter and length take up inside a box; a
+// tube too short to build (a length of zero or less) takes up nothing.
+double VentTubeDisplacement(int count, double outsideDiameter, double length);
 
 // A length to the nearest sixteenth of an inch, as a carpenter reads it: "20 15/16", "12",
 // "7/16".

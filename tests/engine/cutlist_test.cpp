@@ -219,6 +219,13 @@ TEST(CutList, ReportsACheckBeyondTheToleranceForATinyBox) {
     EXPECT_FALSE(list.checkPassed);
 }
 
+TEST(CutList, VentTubesTakeUpTheirOutsideCylinder) {
+    // Two tubes 3.25 in. across the outside and 9.27 in. long: 2 x pi 3.25^2 / 4 x 9.27.
+    EXPECT_NEAR(VentTubeDisplacement(2, 3.25, 9.27), 153.80354059, 1e-6);
+    EXPECT_EQ(VentTubeDisplacement(1, 3.25, 0.0), 0.0);
+    EXPECT_EQ(VentTubeDisplacement(1, 3.25, -4.18), 0.0);
+}
+
 TEST(CutList, ReadsLengthsInSixteenths) {
     const std::pair<double, const char*> cases[] = {
         {20.92, "20 15/16"}, {13.5, "13 1/2"}, {12.0, "12"},
