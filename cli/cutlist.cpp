@@ -329,31 +329,10 @@ int FinishFailedDesign(const DesignRun& run, const std::string& message, bool js
     return incomplete ? kIncomplete : kRejected;
 }
 
-}  // namespace
-
-int RunCutListCommand(std::span<const std::string_view> args) {
-    std::vector<OptionDef> defs(std::begin(kCutListOptionDefs), std::end(kCutListOptionDefs));
-    defs.insert(defs.end(), kDesignOptionDefs.begin(), kDesignOptionDefs.end());
-    const ParsedArgs parsed = ParseArgs(args, defs);
-    if (parsed.Positionals().size() > 1) {
-        throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[1]));
-    }
-    std::optional<EnclosureType> type;
-    if (!parsed.Positionals().empty()) {
-        type = EnclosureTypeNamed(parsed.Positionals()[0]);
-        if (!type) {
-            throw UsageError("unknown design type " + Quoted(parsed.Positionals()[0]) +
-                             " for cutlist (sealed, vented or bandpass)");
-        }
-    }
-
+// The options every cut list reads: units, wall, joint, bracing and shape.
+CutListRequest ReadBoxOptions(const ParsedArgs& parsed) {
     CutListRequest request;
     request.unit = UnitsNamed(parsed);
-    const bool inch = request.unit == LengthUnit::Inch;
-    const double volumeFactor = VolumeOptionFactor(parsed, request.unit);
-    // Lengths are typed in the length unit shown; a design's are in inches.
-    const double designLength = inch ? 1.0 : kCentimetresPerInch;
-
     const std::optional<double> wall = NumberOption(parsed, "wall", Sign::Positive);
     if (!wall) {
         throw UsageError("cutlist needs --wall");
@@ -362,10 +341,7 @@ int RunCutListCommand(std::span<const std::string_view> args) {
     if (const auto joint = parsed.Value("joint"); joint && *joint != "butt") {
         throw UsageError("unknown joint " + Quoted(*joint) + " for --joint (butt)");
     }
-    const std::optional<double> bracing = NumberOption(parsed, "bracing", Sign::NotNegative);
-    request.bracingPercent = bracing.value_or(0);
-    const double driver =
-        NumberOption(parsed, "driver-displacement", Sign::NotNegative).value_or(0) * volumeFactor;
+    request.bracingPercent = NumberOption(parsed, "bracing", Sign::NotNegative).value_or(0);
 
     if (parsed.Has("shape") && parsed.Has("width")) {
         throw UsageError("option --shape cannot be combined with --width");
@@ -384,129 +360,168 @@ int RunCutListCommand(std::span<const std::string_view> args) {
             request.shape.height = *height;
         }
     }
+    return request;
+}
 
+// The chambers of a box asked for by its volume.
+void ReadVolumeOptions(const ParsedArgs& parsed, double volumeFactor, CutListRequest& request) {
+    for (const OptionDef& d : kDesignOptionDefs) {
+        if (parsed.Has(d.name)) {
+            throw UsageError("option --" + std::string(d.name) +
+                             " needs a design type (cutlist sealed|vented|bandpass)");
+        }
+    }
+    if (parsed.Has("vent-wall")) {
+        throw UsageError("option --vent-wall needs a vented or bandpass design");
+    }
+    const std::optional<double> volume = NumberOption(parsed, "volume", Sign::Positive);
+    if (!volume) {
+        throw UsageError("cutlist needs --volume, or a design type (sealed, vented or bandpass)");
+    }
+    request.main.net = *volume * volumeFactor;
+    request.main.vent =
+        NumberOption(parsed, "vent-displacement", Sign::NotNegative).value_or(0) * volumeFactor;
+}
+
+void CheckDesignOptions(const ParsedArgs& parsed, EnclosureType type) {
+    for (const std::string_view option : {"volume", "vent-displacement"}) {
+        if (parsed.Has(option)) {
+            throw UsageError("option --" + std::string(option) +
+                             " cannot be combined with a design, which gives it");
+        }
+    }
+    if (type == EnclosureType::Sealed && parsed.Has("vent-wall")) {
+        throw UsageError("option --vent-wall needs a vented or bandpass design");
+    }
+}
+
+// The chambers and vents of a completed design, whose sizes are in inches and cubic feet;
+// the message when its box cannot be built.
+std::optional<std::string> ReadDesign(const DesignRun& run, double ventWallInches,
+                                      CutListRequest& request, std::optional<VentTubes>& vents) {
+    const double length = request.unit == LengthUnit::Inch ? 1.0 : kCentimetresPerInch;
+    const double cubicPerCubicFoot =
+        CubicUnitsPerShownVolume(LengthUnit::Inch) * length * length * length;
+    const auto volume = [&](const std::string& text) -> std::optional<double> {
+        const double v = ConvertLeadingDecimal(text);
+        if (!std::isfinite(v) || !(v > 0)) {
+            return std::nullopt;
+        }
+        return v * cubicPerCubicFoot;
+    };
+    const auto notABox = [](std::string_view what, const std::string& text) {
+        return "The design's " + std::string(what) + ", " + text +
+               " cu. ft., is not a box that can be built.";
+    };
+    const std::optional<double> box = volume(run.form.m_strBoxVolume);
+    if (!box) {
+        return notABox("box volume", run.form.m_strBoxVolume);
+    }
+    request.main.net = *box;
+    const EnclosureType type = run.form.m_nEnclosureType;
+    if (type == EnclosureType::Sealed) {
+        return std::nullopt;
+    }
+
+    VentTubes tubes;
+    // A band-pass box has one vent; a vented box as many as asked, each as long.
+    tubes.count = type == EnclosureType::Vented
+                      ? static_cast<int>(ConvertDecimal(run.form.m_strVentCount))
+                      : 1;
+    const double diameter = ConvertDecimal(run.form.m_strVentDiameter);
+    tubes.inside = diameter * length;
+    tubes.outside = (diameter + 2 * ventWallInches) * length;
+    tubes.length = ConvertLeadingDecimal(run.form.m_strVentLength) * length;
+    vents = tubes;
+    const double displacement = VentTubeDisplacement(tubes.count, tubes.outside, tubes.length);
+    if (type == EnclosureType::Vented) {
+        request.main.vent = displacement;
+        return std::nullopt;
+    }
+    const std::optional<double> front = volume(run.form.m_strFrontBoxVolume);
+    if (!front) {
+        return notABox("front box volume", run.form.m_strFrontBoxVolume);
+    }
+    request.divided = true;
+    request.front.net = *front;
+    request.front.vent = displacement;
+    return std::nullopt;
+}
+
+void RefuseBoxWithoutRoom(const CutList& list, const CutListRequest& request,
+                          const ParsedArgs& parsed, bool designed) {
+    const std::string unit = " " + std::string(LabelsFor(request.unit).length);
+    const std::string walls = "option --wall: walls of " + *parsed.Value("wall") + unit;
+    switch (list.error) {
+        case CutListError::NoRoomInWidth:
+            throw UsageError(walls + (request.divided ? " and a divider" : "") +
+                             " leave no room inside an outside width of " +
+                             Fixed(request.shape.width) + unit);
+        case CutListError::NoRoomInHeight:
+            throw UsageError(walls + " leave no room inside an outside height of " +
+                             Fixed(request.shape.height) + unit);
+        case CutListError::TooLarge:
+            throw UsageError(designed ? "the design's box is too large to work out"
+                                      : "option --volume: the box is too large to work out");
+        case CutListError::None:
+            break;
+    }
+}
+
+}  // namespace
+
+int RunCutListCommand(std::span<const std::string_view> args) {
+    std::vector<OptionDef> defs(std::begin(kCutListOptionDefs), std::end(kCutListOptionDefs));
+    defs.insert(defs.end(), kDesignOptionDefs.begin(), kDesignOptionDefs.end());
+    const ParsedArgs parsed = ParseArgs(args, defs);
+    if (parsed.Positionals().size() > 1) {
+        throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[1]));
+    }
+    std::optional<EnclosureType> type;
+    if (!parsed.Positionals().empty()) {
+        type = EnclosureTypeNamed(parsed.Positionals()[0]);
+        if (!type) {
+            throw UsageError("unknown design type " + Quoted(parsed.Positionals()[0]) +
+                             " for cutlist (sealed, vented or bandpass)");
+        }
+    }
+
+    CutListRequest request = ReadBoxOptions(parsed);
+    const double volumeFactor = VolumeOptionFactor(parsed, request.unit);
+    request.main.driver =
+        NumberOption(parsed, "driver-displacement", Sign::NotNegative).value_or(0) * volumeFactor;
+    const bool json = parsed.Has("json");
     std::optional<VentTubes> vents;
     DesignRun run;
     if (!type) {
-        for (const OptionDef& d : kDesignOptionDefs) {
-            if (parsed.Has(d.name)) {
-                throw UsageError("option --" + std::string(d.name) +
-                                 " needs a design type (cutlist sealed|vented|bandpass)");
-            }
-        }
-        if (parsed.Has("vent-wall")) {
-            throw UsageError("option --vent-wall needs a vented or bandpass design");
-        }
-        const std::optional<double> volume = NumberOption(parsed, "volume", Sign::Positive);
-        if (!volume) {
-            throw UsageError(
-                "cutlist needs --volume, or a design type (sealed, vented or bandpass)");
-        }
-        request.main.net = *volume * volumeFactor;
-        request.main.driver = driver;
-        request.main.vent =
-            NumberOption(parsed, "vent-displacement", Sign::NotNegative).value_or(0) * volumeFactor;
+        ReadVolumeOptions(parsed, volumeFactor, request);
     } else {
-        for (const std::string_view option : {"volume", "vent-displacement"}) {
-            if (parsed.Has(option)) {
-                throw UsageError("option --" + std::string(option) +
-                                 " cannot be combined with a design, which gives it");
-            }
-        }
-        if (*type == EnclosureType::Sealed && parsed.Has("vent-wall")) {
-            throw UsageError("option --vent-wall needs a vented or bandpass design");
-        }
-        const double ventWall = NumberOption(parsed, "vent-wall", Sign::NotNegative)
-                                    .value_or(kDefaultVentWallInches * designLength) /
-                                designLength;
-
+        CheckDesignOptions(parsed, *type);
+        // Typed in the length unit shown, like every length of the cut list.
+        const double lengthPerInch = request.unit == LengthUnit::Inch ? 1.0 : kCentimetresPerInch;
+        const double ventWallInches = NumberOption(parsed, "vent-wall", Sign::NotNegative)
+                                          .value_or(kDefaultVentWallInches * lengthPerInch) /
+                                      lengthPerInch;
         run = RunDesignOptions(*type, parsed);
-        const bool json = parsed.Has("json");
         if (run.outcome.status != CalcStatus::Completed) {
             return FinishFailedDesign(run, run.outcome.message, json);
         }
-        const double cubicPerCubicFoot =
-            CubicUnitsPerShownVolume(LengthUnit::Inch) * designLength * designLength * designLength;
-        const auto designVolume = [&](const std::string& text) -> std::optional<double> {
-            const double v = ConvertLeadingDecimal(text);
-            if (!std::isfinite(v) || !(v > 0)) {
-                return std::nullopt;
-            }
-            return v * cubicPerCubicFoot;
-        };
-        const auto notABox = [&](std::string_view what, const std::string& text) {
-            return FinishFailedDesign(run,
-                                      "The design's " + std::string(what) + ", " + text +
-                                          " cu. ft., is not a box that can be built.",
-                                      json);
-        };
-        const std::optional<double> box = designVolume(run.form.m_strBoxVolume);
-        if (!box) {
-            return notABox("box volume", run.form.m_strBoxVolume);
-        }
-        request.main.net = *box;
-        request.main.driver = driver;
-
-        if (*type != EnclosureType::Sealed) {
-            VentTubes tubes;
-            // A band-pass box has one vent; a vented box as many as asked, each as long.
-            tubes.count = *type == EnclosureType::Vented
-                              ? static_cast<int>(ConvertDecimal(run.form.m_strVentCount))
-                              : 1;
-            const double diameter = ConvertDecimal(run.form.m_strVentDiameter);
-            tubes.inside = diameter * designLength;
-            tubes.outside = (diameter + 2 * ventWall) * designLength;
-            tubes.length = ConvertLeadingDecimal(run.form.m_strVentLength) * designLength;
-            const double displacement =
-                VentTubeDisplacement(tubes.count, tubes.outside, tubes.length);
-            vents = tubes;
-            if (*type == EnclosureType::Vented) {
-                request.main.vent = displacement;
-            } else {
-                const std::optional<double> front = designVolume(run.form.m_strFrontBoxVolume);
-                if (!front) {
-                    return notABox("front box volume", run.form.m_strFrontBoxVolume);
-                }
-                request.divided = true;
-                request.front.net = *front;
-                request.front.vent = displacement;
-            }
+        if (const std::optional<std::string> problem =
+                ReadDesign(run, ventWallInches, request, vents)) {
+            return FinishFailedDesign(run, *problem, json);
         }
     }
 
     const CutList list = WorkOutCutList(request);
-    switch (list.error) {
-        case CutListError::NoRoomInWidth:
-            throw UsageError("option --wall: walls of " + *parsed.Value("wall") + " " +
-                             std::string(LabelsFor(request.unit).length) +
-                             (request.divided ? " and a divider" : "") +
-                             " leave no room inside an outside width of " +
-                             Fixed(request.shape.width) + " " +
-                             std::string(LabelsFor(request.unit).length));
-        case CutListError::NoRoomInHeight:
-            throw UsageError("option --wall: walls of " + *parsed.Value("wall") + " " +
-                             std::string(LabelsFor(request.unit).length) +
-                             " leave no room inside an outside height of " +
-                             Fixed(request.shape.height) + " " +
-                             std::string(LabelsFor(request.unit).length));
-        case CutListError::TooLarge:
-            throw UsageError(type ? "the design's box is too large to work out"
-                                  : "option --volume: the box is too large to work out");
-        case CutListError::None:
-            break;
-    }
-
-    const bool designed = type.has_value();
-    if (parsed.Has("json")) {
-        Print(stdout, CutListJson(list, request, vents, designed ? &run : nullptr));
+    RefuseBoxWithoutRoom(list, request, parsed, type.has_value());
+    const DesignRun* design = type ? &run : nullptr;
+    if (json) {
+        Print(stdout, CutListJson(list, request, vents, design));
         return kCompleted;
     }
-    std::string out;
-    if (designed) {
-        out = CompletedText(run) + "\n";
-    }
-    out += CutListText(list, request, *parsed.Value("wall"),
-                       bracing ? *parsed.Value("bracing") : "0", vents);
+    std::string out = design ? CompletedText(run) + "\n" : std::string();
+    out += CutListText(list, request, *parsed.Value("wall"), parsed.Value("bracing").value_or("0"),
+                       vents);
     Print(stdout, out);
     return kCompleted;
 }
