@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/analysis_json.h"
 #include "cli/design_job.h"
 #include "cli/json_out.h"
 #include "cli/stream_io.h"
@@ -24,7 +25,8 @@ void AppendError(std::string& out, std::size_t lineNumber, const std::string& pr
 }
 
 // Reads the design of one line, or answers what is wrong with its shape.
-std::optional<std::string> ReadRequest(const Json& line, DesignRequest& request) {
+std::optional<std::string> ReadRequest(const Json& line, DesignRequest& request,
+                                       std::optional<AnalysisSettings>& analysis) {
     if (!line.is_object()) {
         return "not a design object";
     }
@@ -76,6 +78,17 @@ std::optional<std::string> ReadRequest(const Json& line, DesignRequest& request)
                 request.form.*field->text = text.get<std::string>();
             }
             hasFields = true;
+        } else if (key == "analysis") {
+            // The settings are read by the same code as the strict reader's lines will be.
+            static simdjson::dom::parser parser;
+            simdjson::dom::element element;
+            if (parser.parse(value.dump()).get(element) != simdjson::SUCCESS) {
+                return "\"analysis\" is not valid JSON";
+            }
+            analysis.emplace();
+            if (std::optional<std::string> problem = AnalysisSettingsFromJson(element, *analysis)) {
+                return problem;
+            }
         } else {
             return "unknown key \"" + key + "\"";
         }
@@ -89,14 +102,23 @@ std::optional<std::string> ReadRequest(const Json& line, DesignRequest& request)
     return std::nullopt;
 }
 
-void CalculateLine(std::string& out, std::size_t lineNumber, const Json& line) {
+void CalculateLine(std::string& out, std::size_t lineNumber, const Json& line, Units units) {
     DesignRequest request;
-    if (const std::optional<std::string> problem = ReadRequest(line, request)) {
+    request.units = units;
+    std::optional<AnalysisSettings> analysis;
+    if (const std::optional<std::string> problem = ReadRequest(line, request, analysis)) {
         AppendError(out, lineNumber, *problem);
         return;
     }
     try {
-        AppendDesignJson(out, RunDesign(std::move(request)));
+        const DesignRun run = RunDesign(std::move(request));
+        AppendDesignJson(out, run);
+        if (analysis) {
+            out.pop_back();  // the design object's closing brace
+            out += ",\"analysis\":";
+            AppendBatchAnalysis(out, run, *analysis);
+            out += '}';
+        }
     } catch (const CouplingRefused& e) {
         AppendError(out, lineNumber, e.what());
     }
@@ -135,7 +157,7 @@ bool NestedTooDeeply(std::string_view line) {
 
 }  // namespace
 
-int RunBatch(BatchMode mode, int inFd, int outFd) {
+int RunBatch(BatchMode mode, int inFd, int outFd, Units units) {
     OutputBuffer output(outFd);
     LineReader input(inFd, output);
     std::string_view line;
@@ -153,7 +175,7 @@ int RunBatch(BatchMode mode, int inFd, int outFd) {
                 out += parsed.dump();
             }
         } else {
-            CalculateLine(out, lineNumber, parsed);
+            CalculateLine(out, lineNumber, parsed, units);
         }
         out += '\n';
         output.FlushIfLarge();

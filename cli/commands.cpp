@@ -193,11 +193,11 @@ int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args)
 
 int RunBatchCommand(std::span<const std::string_view> args) {
     // --echo only parses and re-emits each line: the baseline of the batch benchmark.
-    constexpr OptionDef kOptionDefs[] = {{"echo", false}};
+    constexpr OptionDef kOptionDefs[] = {{"echo", false}, kUnitsOption};
     const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     RejectUnexpected(parsed, 0);
     const int status = RunBatch(parsed.Has("echo") ? BatchMode::Echo : BatchMode::Calculate,
-                                STDIN_FILENO, STDOUT_FILENO);
+                                STDIN_FILENO, STDOUT_FILENO, UnitsOf(parsed));
     if (status != 0) {
         Print(stderr, "dovrek-calc: reading or writing the batch failed\n");
         return kIoError;

@@ -239,3 +239,72 @@ TEST(CliMetric, DimensionsInCentimetresGiveLitres) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kVentedFields =
+    R"("fields": {"vas": "2.0", "fs": "30", "qes": "0.40", "qts": "0.35", "speaker_count": "1",)"
+    R"( "vent_diameter": "3", "vent_count": "1"})";
+
+TEST(CliBatchAnalysis, EachLineCarriesItsAnalysis) {
+    const std::string input =
+        std::string(R"({"type": "vented", )") + kVentedFields +
+        R"(, "analysis": {"power": 100, "sd": 500, "ql": "inf", "freq": [30, 10]}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": {}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": {"power": -1}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": {"colour": 1}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": {"freq": ["20"]}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": [100]})"
+        "\n"
+        R"({"type": "bandpass", "fields": {"vas": "2.0", "fs": "30", "qes": "0.40",)"
+        R"( "qts": "0.35", "speaker_count": "1", "vent_diameter": "3", "s_value": "0.7",)"
+        R"( "f3l": "5"}, "analysis": {}})"
+        "\n" +
+        R"({"type": "vented", )" + kVentedFields + "}\n";
+    const ProcessResult r = Calc({"batch"}, input);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 8u);
+
+    const Json first = Json::parse(lines[0]);
+    EXPECT_EQ(first["status"], "completed");
+    EXPECT_EQ(first["fields"]["vent_length"], "9.27");
+    const ProcessResult alone =
+        Calc(Concat(kVented, {"--ql", "inf", "--power", "100", "--sd", "500", "--freq", "30",
+                              "--freq", "10", "--json"}));
+    EXPECT_EQ(first["analysis"], Json::parse(alone.out));
+    EXPECT_DOUBLE_EQ(first["analysis"]["vent_air_speed_m_s"][0], 37.56);
+
+    EXPECT_TRUE(Json::parse(lines[1])["analysis"].is_null());  // the design is incomplete
+    const auto error = [](const std::string& message) {
+        return Json{{"status", "error"}, {"message", message}};
+    };
+    EXPECT_EQ(Json::parse(lines[2]), error("line 3: analysis \"power\" must be a number above 0"));
+    EXPECT_EQ(Json::parse(lines[3]), error("line 4: unknown analysis setting \"colour\""));
+    EXPECT_EQ(Json::parse(lines[4]), error("line 5: analysis \"freq\" must be a list of numbers"));
+    EXPECT_EQ(Json::parse(lines[5]), error("line 6: \"analysis\" must be an object"));
+    EXPECT_EQ(Json::parse(lines[6])["analysis"],
+              (Json{{"status", "rejected"},
+                    {"message",
+                     "No response: the Box Volume of this design is zero, negative "
+                     "or not finite."}}));
+    EXPECT_FALSE(Json::parse(lines[7]).contains("analysis"));
+}
+
+TEST(CliBatchAnalysis, MetricUnitsForTheWholeBatch) {
+    const ProcessResult r = Calc(
+        {"batch", "--units", "metric"},
+        R"({"type": "vented", "fields": {"vas": "56.64", "fs": "30", "qes": "0.40",)"
+        R"( "qts": "0.35", "speaker_count": "1", "vent_diameter": "7.62", "vent_count": "1"}})");
+    const Json j = Json::parse(r.out);
+    EXPECT_EQ(j["units"], "metric");
+    EXPECT_EQ(j["fields"]["box_volume"], "45.89");
+    EXPECT_EQ(j["fields"]["vent_length"], "23.54");
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "cli/analysis_json.h"
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <variant>
+
+#include "cli/analysis_out.h"
+#include "cli/json_out.h"
+
+namespace dovrek::cli {
+
+namespace {
+
+constexpr AnalysisSetting kSettings[] = {
+    AnalysisSetting::Ql,          AnalysisSetting::Power,
+    AnalysisSetting::Sd,          AnalysisSetting::Xmax,
+    AnalysisSetting::CabinCorner, AnalysisSetting::CabinLength,
+    AnalysisSetting::CabinSlope,  AnalysisSetting::From,
+    AnalysisSetting::To,          AnalysisSetting::PointsPerOctave,
+    AnalysisSetting::Freq,
+};
+
+std::optional<double>* Slot(AnalysisSettings& s, AnalysisSetting setting) {
+    switch (setting) {
+        case AnalysisSetting::Ql:
+            return &s.ql;
+        case AnalysisSetting::Power:
+            return &s.power;
+        case AnalysisSetting::Sd:
+            return &s.sd;
+        case AnalysisSetting::Xmax:
+            return &s.xmax;
+        case AnalysisSetting::CabinCorner:
+            return &s.cabinCorner;
+        case AnalysisSetting::CabinLength:
+            return &s.cabinLength;
+        case AnalysisSetting::CabinSlope:
+            return &s.cabinSlope;
+        case AnalysisSetting::From:
+            return &s.from;
+        case AnalysisSetting::To:
+            return &s.to;
+        case AnalysisSetting::PointsPerOctave:
+            return &s.pointsPerOctave;
+        case AnalysisSetting::Freq:
+            break;
+    }
+    return nullptr;
+}
+
+std::string Named(AnalysisSetting setting) {
+    return "analysis \"" + std::string(AnalysisSettingKey(setting)) + "\"";
+}
+
+// A JSON number, or for the leakage Q also the text "inf".
+std::optional<double> NumberOf(AnalysisSetting setting, simdjson::dom::element value) {
+    if (value.is_number()) {
+        return value.get_double().value_unsafe();
+    }
+    if (setting == AnalysisSetting::Ql && value.is_string() &&
+        value.get_string().value_unsafe() == "inf") {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> AnalysisSettingsFromJson(simdjson::dom::element value,
+                                                    AnalysisSettings& settings) {
+    if (!value.is_object()) {
+        return std::string("\"analysis\" must be an object");
+    }
+    for (const simdjson::dom::key_value_pair field : value.get_object().value_unsafe()) {
+        const AnalysisSetting* setting = nullptr;
+        for (const AnalysisSetting& s : kSettings) {
+            if (AnalysisSettingKey(s) == field.key) {
+                setting = &s;
+            }
+        }
+        if (setting == nullptr) {
+            return "unknown analysis setting \"" + std::string(field.key) + "\"";
+        }
+        if (*setting == AnalysisSetting::Freq) {
+            if (!field.value.is_array()) {
+                return Named(*setting) + " must be a list of numbers";
+            }
+            for (const simdjson::dom::element f : field.value.get_array().value_unsafe()) {
+                const std::optional<double> number = NumberOf(*setting, f);
+                if (!number) {
+                    return Named(*setting) + " must be a list of numbers";
+                }
+                settings.frequencies.push_back(*number);
+            }
+            continue;
+        }
+        const std::optional<double> number = NumberOf(*setting, field.value);
+        if (!number) {
+            return Named(*setting) + (*setting == AnalysisSetting::Ql
+                                          ? " must be a number or \"inf\""
+                                          : " must be a number");
+        }
+        *Slot(settings, *setting) = *number;
+    }
+    if (const std::optional<SettingProblem> problem = ValidateAnalysisSettings(settings)) {
+        return Named(problem->setting) + " " + problem->problem;
+    }
+    return std::nullopt;
+}
+
+void AppendBatchAnalysis(std::string& out, const DesignRun& run, const AnalysisSettings& settings) {
+    if (run.outcome.status != CalcStatus::Completed) {
+        out += "null";
+        return;
+    }
+    const std::variant<Analysis, std::string> analysis =
+        Analyse(run.form, run.outcome.values, settings);
+    if (const std::string* problem = std::get_if<std::string>(&analysis)) {
+        out += "{\"status\":\"rejected\",\"message\":";
+        AppendJsonString(out, *problem);
+        out += '}';
+        return;
+    }
+    AppendAnalysisJson(out, std::get<Analysis>(analysis));
+}
+
+}  // namespace dovrek::cli
