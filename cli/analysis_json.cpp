@@ -72,7 +72,9 @@ std::optional<std::string> AnalysisSettingsFromJson(simdjson::dom::element value
     if (!value.is_object()) {
         return std::string("\"analysis\" must be an object");
     }
-    for (const simdjson::dom::key_value_pair field : value.get_object().value_unsafe()) {
+    // value_unsafe() hands out the result's own member: keep it before iterating.
+    const simdjson::dom::object object = value.get_object().value_unsafe();
+    for (const simdjson::dom::key_value_pair field : object) {
         const AnalysisSetting* setting = nullptr;
         for (const AnalysisSetting& s : kSettings) {
             if (AnalysisSettingKey(s) == field.key) {
@@ -86,7 +88,8 @@ std::optional<std::string> AnalysisSettingsFromJson(simdjson::dom::element value
             if (!field.value.is_array()) {
                 return Named(*setting) + " must be a list of numbers";
             }
-            for (const simdjson::dom::element f : field.value.get_array().value_unsafe()) {
+            const simdjson::dom::array list = field.value.get_array().value_unsafe();
+            for (const simdjson::dom::element f : list) {
                 const std::optional<double> number = NumberOf(*setting, f);
                 if (!number) {
                     return Named(*setting) + " must be a list of numbers";

@@ -82,7 +82,8 @@ std::optional<std::string> ReadRequest(const Json& line, DesignRequest& request,
             // The settings are read by the same code as the strict reader's lines will be.
             static simdjson::dom::parser parser;
             simdjson::dom::element element;
-            if (parser.parse(value.dump()).get(element) != simdjson::SUCCESS) {
+            const std::string text = value.dump();
+            if (parser.parse(text).get(element) != simdjson::SUCCESS) {
                 return "\"analysis\" is not valid JSON";
             }
             analysis.emplace();
