@@ -12,43 +12,6 @@ namespace dovrek::cli {
 
 namespace {
 
-constexpr AnalysisSetting kSettings[] = {
-    AnalysisSetting::Ql,          AnalysisSetting::Power,
-    AnalysisSetting::Sd,          AnalysisSetting::Xmax,
-    AnalysisSetting::CabinCorner, AnalysisSetting::CabinLength,
-    AnalysisSetting::CabinSlope,  AnalysisSetting::From,
-    AnalysisSetting::To,          AnalysisSetting::PointsPerOctave,
-    AnalysisSetting::Freq,
-};
-
-std::optional<double>* Slot(AnalysisSettings& s, AnalysisSetting setting) {
-    switch (setting) {
-        case AnalysisSetting::Ql:
-            return &s.ql;
-        case AnalysisSetting::Power:
-            return &s.power;
-        case AnalysisSetting::Sd:
-            return &s.sd;
-        case AnalysisSetting::Xmax:
-            return &s.xmax;
-        case AnalysisSetting::CabinCorner:
-            return &s.cabinCorner;
-        case AnalysisSetting::CabinLength:
-            return &s.cabinLength;
-        case AnalysisSetting::CabinSlope:
-            return &s.cabinSlope;
-        case AnalysisSetting::From:
-            return &s.from;
-        case AnalysisSetting::To:
-            return &s.to;
-        case AnalysisSetting::PointsPerOctave:
-            return &s.pointsPerOctave;
-        case AnalysisSetting::Freq:
-            break;
-    }
-    return nullptr;
-}
-
 std::string Named(AnalysisSetting setting) {
     return "analysis \"" + std::string(AnalysisSettingKey(setting)) + "\"";
 }
@@ -76,7 +39,7 @@ std::optional<std::string> AnalysisSettingsFromJson(simdjson::dom::element value
     const simdjson::dom::object object = value.get_object().value_unsafe();
     for (const simdjson::dom::key_value_pair field : object) {
         const AnalysisSetting* setting = nullptr;
-        for (const AnalysisSetting& s : kSettings) {
+        for (const AnalysisSetting& s : kAnalysisSettings) {
             if (AnalysisSettingKey(s) == field.key) {
                 setting = &s;
             }
@@ -104,7 +67,7 @@ std::optional<std::string> AnalysisSettingsFromJson(simdjson::dom::element value
                                           ? " must be a number or \"inf\""
                                           : " must be a number");
         }
-        *Slot(settings, *setting) = *number;
+        *AnalysisSettingValue(settings, *setting) = *number;
     }
     if (const std::optional<SettingProblem> problem = ValidateAnalysisSettings(settings)) {
         return Named(problem->setting) + " " + problem->problem;

@@ -54,6 +54,34 @@ std::string_view AnalysisSettingKey(AnalysisSetting setting) {
     return "freq";
 }
 
+std::optional<double>* AnalysisSettingValue(AnalysisSettings& s, AnalysisSetting setting) {
+    switch (setting) {
+        case AnalysisSetting::Ql:
+            return &s.ql;
+        case AnalysisSetting::Power:
+            return &s.power;
+        case AnalysisSetting::Sd:
+            return &s.sd;
+        case AnalysisSetting::Xmax:
+            return &s.xmax;
+        case AnalysisSetting::CabinCorner:
+            return &s.cabinCorner;
+        case AnalysisSetting::CabinLength:
+            return &s.cabinLength;
+        case AnalysisSetting::CabinSlope:
+            return &s.cabinSlope;
+        case AnalysisSetting::From:
+            return &s.from;
+        case AnalysisSetting::To:
+            return &s.to;
+        case AnalysisSetting::PointsPerOctave:
+            return &s.pointsPerOctave;
+        case AnalysisSetting::Freq:
+            break;
+    }
+    return nullptr;
+}
+
 namespace {
 
 struct GridShape {

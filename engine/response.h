@@ -71,9 +71,21 @@ enum class AnalysisSetting {
     Freq,
 };
 
+inline constexpr AnalysisSetting kAnalysisSettings[] = {
+    AnalysisSetting::Ql,          AnalysisSetting::Power,
+    AnalysisSetting::Sd,          AnalysisSetting::Xmax,
+    AnalysisSetting::CabinCorner, AnalysisSetting::CabinLength,
+    AnalysisSetting::CabinSlope,  AnalysisSetting::From,
+    AnalysisSetting::To,          AnalysisSetting::PointsPerOctave,
+    AnalysisSetting::Freq,
+};
+
 // The batch key of a setting ("cabin_corner"); the command-line option is the same with
 // dashes ("--cabin-corner").
 std::string_view AnalysisSettingKey(AnalysisSetting setting);
+
+// Where a single-valued setting is held; nullptr for Freq, the list.
+std::optional<double>* AnalysisSettingValue(AnalysisSettings& settings, AnalysisSetting setting);
 
 struct SettingProblem {
     AnalysisSetting setting;
