@@ -141,7 +141,7 @@ std::span<const OptionDef> DesignOptionDefs() {
 
 DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed) {
     DesignRequest request;
-    request.units = UnitsOf(parsed);
+    const Units units = UnitsOf(parsed);
     request.form.m_nEnclosureType = type;
     for (const DesignOption& o : kDesignOptions) {
         request.form.*o.text = parsed.ValueOrEmpty(o.option);
@@ -156,7 +156,7 @@ DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed) {
     }
 
     try {
-        return RunDesign(std::move(request));
+        return RunDesign(std::move(request), units);
     } catch (const CouplingRefused& e) {
         throw UsageError(e.what());
     }
