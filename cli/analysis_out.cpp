@@ -185,7 +185,9 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
     const auto line = [&out](std::string_view label, const std::string& text) {
         out.append(label).append(": ").append(text).append("\n");
     };
-    line("QL", QLText(m.QL()));
+    if (m.HasVent()) {  // a sealed box has no leakage of its own in this model
+        line("QL", QLText(m.QL()));
+    }
     line("SPL 1 W 1 m", s.spl1W ? Number(*s.spl1W) + " dB" : "none (Qes not above Qts)");
     if (m.Inputs().type == EnclosureType::BandPass) {
         line("Level at Fb", Number(s.referenceDb) + " dB at " + Number(*s.boxFrequency) + " Hz");
@@ -260,7 +262,9 @@ void AppendAnalysisJson(std::string& out, const Analysis& a) {
     out += "{\"status\":\"completed\",\"type\":";
     AppendJsonString(out, TypeName(m.Inputs().type));
     AppendKey(out, "ql");
-    if (std::isinf(m.QL())) {
+    if (!m.HasVent()) {
+        out += "null";
+    } else if (std::isinf(m.QL())) {
         out += "\"inf\"";
     } else {
         AppendJsonNumber(out, m.QL());

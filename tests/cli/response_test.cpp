@@ -172,6 +172,7 @@ TEST(CliResponse, RefusalsAndUsageErrors) {
     const ProcessResult normalised = Calc(Concat(noDriver, {"--json"}));
     EXPECT_EQ(normalised.exitStatus, 0);
     EXPECT_TRUE(Json::parse(normalised.out)["spl_1w_db"].is_null());
+    EXPECT_TRUE(Json::parse(normalised.out)["ql"].is_null());  // a sealed box has no QL
 }
 
 TEST(CliMetric, DesignsTakeAndShowLitresAndCentimetres) {
