@@ -1,7 +1,7 @@
 // The response model. Every transfer function is written as polynomials in the normalised
-// frequencies a = j f/Fs and b = j f/Fb, never as a quotient inside a quotient: the
-// lossless vented and band-pass boxes have a zero of the vent factor at exactly Fb, where
-// a nested form would divide by zero.
+// frequencies u = f/Fs and v = f/Fb, never as a quotient inside a quotient: the lossless
+// vented and band-pass boxes have a zero of the vent factor at exactly Fb, where a nested
+// form would divide by zero.
 #include "engine/response.h"
 
 #include <algorithm>
@@ -16,7 +16,6 @@ namespace {
 using Complex = std::complex<double>;
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kHalfPowerDb = 3.0102999566398120;  // 10 log10(2)
 constexpr double kCubicMetresPerCubicFoot = kLitresPerCubicFoot / 1000.0;
 constexpr double kMetresPerInch = kCentimetresPerInch / 100.0;
 
