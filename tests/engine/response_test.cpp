@@ -1,6 +1,6 @@
-// The response model against values worked out independently (a short script evaluating
-// the circuit equations of driver, box, vent and leak directly), and against limits and
-// invariants that any correct model keeps.
+// The response model against values worked out independently (response_reference.py here
+// solves the circuit of driver, box, vent and leak directly and prints them), and against
+// limits and invariants that any correct model keeps.
 #include <cmath>
 #include <string>
 #include <variant>
