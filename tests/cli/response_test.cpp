@@ -202,6 +202,10 @@ TEST(CliMetric, DesignsTakeAndShowLitresAndCentimetres) {
     EXPECT_EQ(Lines(bandPass.out)[0], "Box Volume: 16.08 liters");      // 0.5677 cu. ft.
     EXPECT_EQ(Lines(bandPass.out)[4], "Front Box Vol.: 13.60 liters");  // 0.4802 cu. ft.
 
+    // The converter names its units itself.
+    EXPECT_EQ(Calc({"convert", "2", "--from", "cu.ft", "--to", "liters", "--units", "metric"}).out,
+              "56.64\n");
+
     // The engine's own messages, for what was typed.
     const ProcessResult invalid =
         Calc({"sealed", "--vas", "-1", "--fs", "30", "--qes", "0.4", "--qts", "0.35", "--qtc",
