@@ -317,7 +317,7 @@ template <typename Fn>
 std::optional<double> Crossing(Fn fn, double level, double start, double factor, double bound) {
     for (double inside = start;; inside *= factor) {
         const double next = inside * factor;
-        if (factor < 1 ? next < bound : next > bound) {
+        if ((factor < 1 ? next < bound : next > bound) || !std::isfinite(next) || next == 0) {
             return std::nullopt;
         }
         if (fn(next) < level) {
@@ -423,12 +423,14 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
             Crossing(radiated, kHalf, start, 1.0 / kWalkFactor, start * std::exp2(-60.0));
     }
 
+    // A difference of logarithms stays finite where high / low would overflow: at most about
+    // 2100 octaves between the smallest and the largest double.
+    const double octaves = std::log2(high) - std::log2(low);
+    const int steps = std::max(1, static_cast<int>(std::ceil(kScanPerOctave * octaves)));
     std::vector<double> grid;
-    const int steps =
-        std::max(1, static_cast<int>(std::ceil(kScanPerOctave * std::log2(high / low))));
     grid.reserve(static_cast<std::size_t>(steps) + 1);
     for (int k = 0; k < steps; ++k) {
-        grid.push_back(low * std::exp2(std::log2(high / low) * k / steps));
+        grid.push_back(low * std::exp2(octaves * k / steps));
     }
     grid.push_back(high);
 
