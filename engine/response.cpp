@@ -23,6 +23,13 @@ bool Positive(double v) {
     return std::isfinite(v) && v > 0;
 }
 
+// f x 2^octaves, exact for whole octaves; scaling first keeps a tiny f from a premature
+// overflow of the power (the smallest double times 2^1074 is 1).
+double OctavesAbove(double f, double octaves) {
+    const double whole = std::floor(octaves);
+    return std::ldexp(f, static_cast<int>(whole)) * std::exp2(octaves - whole);
+}
+
 }  // namespace
 
 std::string_view AnalysisSettingKey(AnalysisSetting setting) {
@@ -94,17 +101,19 @@ GridShape GridOf(const AnalysisSettings& s) {
             s.pointsPerOctave.value_or(kDefaultPointsPerOctave)};
 }
 
-// Points of from x 2^(k/N) up to to; a point within rounding of to is to itself.
-double GridPointCount(const GridShape& g) {
-    return std::floor(g.perOctave * std::log2(g.to / g.from) + 1e-9) + 1.0;
+// Points of from x 2^(k/N) up to to. Octaves as a difference of logarithms, which stays
+// finite where to / from would overflow.
+double PointCount(const GridShape& g, double perOctave) {
+    return std::floor(perOctave * (std::log2(g.to) - std::log2(g.from)) + 1e-9) + 1.0;
 }
 
+// A point within rounding of to is to itself.
 std::vector<double> Grid(const GridShape& g, double perOctave) {
     std::vector<double> out;
-    const double count = std::floor(perOctave * std::log2(g.to / g.from) + 1e-9) + 1.0;
+    const double count = PointCount(g, perOctave);
     out.reserve(static_cast<std::size_t>(count));
     for (double k = 0; k < count; ++k) {
-        const double f = g.from * std::exp2(k / perOctave);
+        const double f = OctavesAbove(g.from, k / perOctave);
         out.push_back(std::fabs(f - g.to) <= 1e-9 * g.to ? g.to : std::min(f, g.to));
     }
     return out;
@@ -178,7 +187,7 @@ std::optional<SettingProblem> ValidateAnalysisSettings(const AnalysisSettings& s
         return s.from ? problem(AnalysisSetting::From, "must be below the highest frequency")
                       : problem(AnalysisSetting::To, "must be above the lowest frequency");
     }
-    if (GridPointCount(g) > static_cast<double>(kMaxAnalysisPoints)) {
+    if (PointCount(g, g.perOctave) > static_cast<double>(kMaxAnalysisPoints)) {
         return problem(s.pointsPerOctave ? AnalysisSetting::PointsPerOctave : AnalysisSetting::From,
                        "gives more than 10000 frequencies");
     }
@@ -430,7 +439,7 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
     std::vector<double> grid;
     grid.reserve(static_cast<std::size_t>(steps) + 1);
     for (int k = 0; k < steps; ++k) {
-        grid.push_back(low * std::exp2(octaves * k / steps));
+        grid.push_back(OctavesAbove(low, octaves * k / steps));
     }
     grid.push_back(high);
 
