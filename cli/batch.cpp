@@ -18,19 +18,34 @@ void AppendError(std::string& out, std::size_t lineNumber, std::string_view prob
     out += '}';
 }
 
-void CalculateLine(std::string& out, std::size_t lineNumber, designio::DesignReader& reader,
-                   std::string_view line) {
-    DesignRequest request;
-    if (const designio::Problem problem = reader.Read(line, request, true)) {
-        AppendError(out, lineNumber, *problem);
-        return;
+// One line on a fresh form, in storage kept from line to line.
+class LineCalculator {
+public:
+    void Calculate(std::string& out, std::size_t lineNumber, std::string_view line) {
+        DesignForm& form = m_run.form;
+        for (const FieldKey& f : kFieldKeys) {
+            (form.*f.text).clear();
+        }
+        form.m_nEnclosureType = EnclosureType::Sealed;
+        form.m_bBoxVolumeEdited = false;
+        std::optional<DriverCoupling> coupling;
+        if (const designio::Problem problem = m_reader.Read(line, form, coupling, true)) {
+            AppendError(out, lineNumber, *problem);
+            return;
+        }
+        try {
+            RunDesignInPlace(m_run, coupling);
+            AppendDesignJson(out, m_run);
+        } catch (const CouplingRefused& e) {
+            AppendError(out, lineNumber, e.what());
+        }
     }
-    try {
-        AppendDesignJson(out, RunDesign(std::move(request)));
-    } catch (const CouplingRefused& e) {
-        AppendError(out, lineNumber, e.what());
-    }
-}
+    designio::DesignReader& Reader() { return m_reader; }
+
+private:
+    designio::DesignReader m_reader;
+    DesignRun m_run;
+};
 
 // The line as it was, without blanks between tokens.
 void EchoLine(std::string& out, std::size_t lineNumber, designio::DesignReader& reader,
@@ -54,7 +69,7 @@ void EchoLine(std::string& out, std::size_t lineNumber, designio::DesignReader& 
 int RunBatch(BatchMode mode, int inFd, int outFd) {
     OutputBuffer output(outFd);
     LineReader input(inFd, output, designio::kMaxInputBytes, designio::kPadding);
-    designio::DesignReader reader;
+    LineCalculator calculator;
     std::string_view line;
     std::size_t lineNumber = 0;
     for (LineReader::Got got; (got = input.Next(line)) != LineReader::Got::End;) {
@@ -63,9 +78,9 @@ int RunBatch(BatchMode mode, int inFd, int outFd) {
         if (got == LineReader::Got::TooLong) {
             AppendError(out, lineNumber, designio::kTooLong);
         } else if (mode == BatchMode::Echo) {
-            EchoLine(out, lineNumber, reader, line);
+            EchoLine(out, lineNumber, calculator.Reader(), line);
         } else {
-            CalculateLine(out, lineNumber, reader, line);
+            calculator.Calculate(out, lineNumber, line);
         }
         out += '\n';
         output.FlushIfLarge();

@@ -59,6 +59,10 @@ public:
 
     // padded: kPadding bytes after text may be read; otherwise the text is copied first.
     Problem Read(std::string_view text, DesignInput& design, bool padded = false);
+    // The same into storage the caller keeps from input to input: only what the text names
+    // is set, so the caller starts each input from a fresh form.
+    Problem Read(std::string_view text, DesignForm& form, std::optional<DriverCoupling>& coupling,
+                 bool padded = false);
 
     // Only the JSON rules (no design shape): the --echo path.
     Problem Check(std::string_view text, bool padded = false);
@@ -69,7 +73,8 @@ private:
         Decoder decoder;
     };
     Problem Parse(std::string_view text, bool padded, simdjson::dom::element& root);
-    Problem ReadObject(simdjson::dom::object object, DesignInput& design);
+    Problem ReadObject(simdjson::dom::object object, DesignForm& form,
+                       std::optional<DriverCoupling>& coupling);
 
     simdjson::dom::parser m_parser;
     std::vector<Extra> m_extras;
