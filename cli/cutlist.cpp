@@ -8,10 +8,12 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "cli/design_options.h"
+#include "cli/design_job.h"
 #include "cli/json_out.h"
+#include "cli/units.h"
 #include "engine/cutlist.h"
 #include "engine/design.h"
+#include "engine/volume_math.h"
 
 namespace dovrek::cli {
 
@@ -28,14 +30,13 @@ constexpr OptionDef kCutListOptionDefs[] = {
     {"width", true},
     {"height", true},
     {"joint", true},
-    {"units", true},
+    kUnitsOption,
     {"vent-wall", true},
     {"json", false},
 };
 
 // A design's vents are given in inches; their tube walls are this thick unless told.
 constexpr double kDefaultVentWallInches = 0.125;
-constexpr double kCubicInchesPerLiter = 1000.0 / (2.54 * 2.54 * 2.54);
 
 struct Labels {
     std::string_view length;
@@ -102,28 +103,32 @@ BoxRatio RatioNamed(const std::string& text) {
             RatioPart(t.substr(second + 1), text)};
 }
 
-LengthUnit UnitsNamed(const ParsedArgs& parsed) {
-    const std::optional<std::string> name = parsed.Value("units");
-    if (!name || *name == "inch") {
-        return LengthUnit::Inch;
+// Litres and cubic feet by the volume converter's factors, as every command converts them.
+double CubicUnitsPerCubicFoot(LengthUnit unit) {
+    if (unit == LengthUnit::Inch) {
+        return double{kCubicInchesPerCubicFoot};
     }
-    if (*name == "metric") {
-        return LengthUnit::Centimetre;
+    return CubicUnitsPerShownVolume(unit) *
+           FindConversionDirection(ConverterGroup::LitersFeet, 1)->factor;
+}
+
+double CubicUnitsPerLitre(LengthUnit unit) {
+    if (unit == LengthUnit::Centimetre) {
+        return CubicUnitsPerShownVolume(unit);
     }
-    throw UsageError("unknown units " + Quoted(*name) + " for --units (inch or metric)");
+    return CubicUnitsPerShownVolume(unit) *
+           FindConversionDirection(ConverterGroup::LitersFeet, 0)->factor;
 }
 
 // Cubic length units per unit of the volume options.
 double VolumeOptionFactor(const ParsedArgs& parsed, LengthUnit unit) {
     const bool inch = unit == LengthUnit::Inch;
     const std::string name = parsed.Value("unit").value_or(inch ? "cu.ft" : "liters");
-    const double perLiter = inch ? kCubicInchesPerLiter : 1000.0;
     if (name == "liters") {
-        return perLiter;
+        return CubicUnitsPerLitre(unit);
     }
     if (name == "cu.ft") {
-        return inch ? CubicUnitsPerShownVolume(unit)
-                    : CubicUnitsPerShownVolume(LengthUnit::Inch) * 2.54 * 2.54 * 2.54;
+        return CubicUnitsPerCubicFoot(unit);
     }
     throw UsageError("unknown unit " + Quoted(name) + " for --unit (cu.ft or liters)");
 }
@@ -238,7 +243,7 @@ std::string CutListJson(const CutList& list, const CutListRequest& request,
     const bool inch = request.unit == LengthUnit::Inch;
     const double perVolume = CubicUnitsPerShownVolume(request.unit);
     std::string out = "{\"status\":\"completed\",\"message\":null,\"units\":";
-    AppendJsonString(out, inch ? "inch" : "metric");
+    AppendJsonString(out, inch ? "form" : "metric");
     out += ",\"design\":";
     if (run != nullptr) {
         AppendDesignJson(out, *run);
@@ -332,7 +337,7 @@ int FinishFailedDesign(const DesignRun& run, const std::string& message, bool js
 // The options every cut list reads: units, wall, joint, bracing and shape.
 CutListRequest ReadBoxOptions(const ParsedArgs& parsed) {
     CutListRequest request;
-    request.unit = UnitsNamed(parsed);
+    request.unit = UnitsOf(parsed) == Units::Metric ? LengthUnit::Centimetre : LengthUnit::Inch;
     const std::optional<double> wall = NumberOption(parsed, "wall", Sign::Positive);
     if (!wall) {
         throw UsageError("cutlist needs --wall");
@@ -365,8 +370,8 @@ CutListRequest ReadBoxOptions(const ParsedArgs& parsed) {
 
 // The chambers of a box asked for by its volume.
 void ReadVolumeOptions(const ParsedArgs& parsed, double volumeFactor, CutListRequest& request) {
-    for (const OptionDef& d : kDesignOptionDefs) {
-        if (parsed.Has(d.name)) {
+    for (const OptionDef& d : DesignOptionDefs()) {
+        if (d.name != "json" && d.name != kUnitsOption.name && parsed.Has(d.name)) {
             throw UsageError("option --" + std::string(d.name) +
                              " needs a design type (cutlist sealed|vented|bandpass)");
         }
@@ -395,29 +400,24 @@ void CheckDesignOptions(const ParsedArgs& parsed, EnclosureType type) {
     }
 }
 
-// The chambers and vents of a completed design, whose sizes are in inches and cubic feet;
-// the message when its box cannot be built.
+// The chambers and vents of a completed design, from the values behind its texts (cubic feet
+// and inches, whatever units the texts are in); the message when its box cannot be built.
 std::optional<std::string> ReadDesign(const DesignRun& run, double ventWallInches,
                                       CutListRequest& request, std::optional<VentTubes>& vents) {
+    const DesignValues& values = run.outcome.values;
     const double length = request.unit == LengthUnit::Inch ? 1.0 : kCentimetresPerInch;
-    const double cubicPerCubicFoot =
-        CubicUnitsPerShownVolume(LengthUnit::Inch) * length * length * length;
-    const auto volume = [&](const std::string& text) -> std::optional<double> {
-        const double v = ConvertLeadingDecimal(text);
-        if (!std::isfinite(v) || !(v > 0)) {
-            return std::nullopt;
-        }
-        return v * cubicPerCubicFoot;
+    const double perCubicFoot = CubicUnitsPerCubicFoot(request.unit);
+    const auto notABox = [&](std::string_view what, const std::string& text) {
+        return "The design's " + std::string(what) + ", " + text + " " +
+               std::string(VolumeUnitLabel(run.units)) + ", is not a box that can be built.";
     };
-    const auto notABox = [](std::string_view what, const std::string& text) {
-        return "The design's " + std::string(what) + ", " + text +
-               " cu. ft., is not a box that can be built.";
+    const auto buildable = [](double cubicFeet) {
+        return std::isfinite(cubicFeet) && cubicFeet > 0;
     };
-    const std::optional<double> box = volume(run.form.m_strBoxVolume);
-    if (!box) {
+    if (!buildable(values.boxVolume)) {
         return notABox("box volume", run.form.m_strBoxVolume);
     }
-    request.main.net = *box;
+    request.main.net = values.boxVolume * perCubicFoot;
     const EnclosureType type = run.form.m_nEnclosureType;
     if (type == EnclosureType::Sealed) {
         return std::nullopt;
@@ -425,25 +425,21 @@ std::optional<std::string> ReadDesign(const DesignRun& run, double ventWallInche
 
     VentTubes tubes;
     // A band-pass box has one vent; a vented box as many as asked, each as long.
-    tubes.count = type == EnclosureType::Vented
-                      ? static_cast<int>(ConvertDecimal(run.form.m_strVentCount))
-                      : 1;
-    const double diameter = ConvertDecimal(run.form.m_strVentDiameter);
-    tubes.inside = diameter * length;
-    tubes.outside = (diameter + 2 * ventWallInches) * length;
-    tubes.length = ConvertLeadingDecimal(run.form.m_strVentLength) * length;
+    tubes.count = type == EnclosureType::Vented ? values.ventCount : 1;
+    tubes.inside = values.ventDiameter * length;
+    tubes.outside = (values.ventDiameter + 2 * ventWallInches) * length;
+    tubes.length = values.ventLength * length;
     vents = tubes;
     const double displacement = VentTubeDisplacement(tubes.count, tubes.outside, tubes.length);
     if (type == EnclosureType::Vented) {
         request.main.vent = displacement;
         return std::nullopt;
     }
-    const std::optional<double> front = volume(run.form.m_strFrontBoxVolume);
-    if (!front) {
+    if (!buildable(values.frontBoxVolume)) {
         return notABox("front box volume", run.form.m_strFrontBoxVolume);
     }
     request.divided = true;
-    request.front.net = *front;
+    request.front.net = values.frontBoxVolume * perCubicFoot;
     request.front.vent = displacement;
     return std::nullopt;
 }
@@ -472,7 +468,9 @@ void RefuseBoxWithoutRoom(const CutList& list, const CutListRequest& request,
 
 int RunCutListCommand(std::span<const std::string_view> args) {
     std::vector<OptionDef> defs(std::begin(kCutListOptionDefs), std::end(kCutListOptionDefs));
-    defs.insert(defs.end(), kDesignOptionDefs.begin(), kDesignOptionDefs.end());
+    // The design options bring --json and --units a second time; the first of a name counts.
+    const std::span<const OptionDef> designDefs = DesignOptionDefs();
+    defs.insert(defs.end(), designDefs.begin(), designDefs.end());
     const ParsedArgs parsed = ParseArgs(args, defs);
     if (parsed.Positionals().size() > 1) {
         throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[1]));
@@ -502,7 +500,7 @@ int RunCutListCommand(std::span<const std::string_view> args) {
         const double ventWallInches = NumberOption(parsed, "vent-wall", Sign::NotNegative)
                                           .value_or(kDefaultVentWallInches * lengthPerInch) /
                                       lengthPerInch;
-        run = RunDesignOptions(*type, parsed);
+        run = RunDesignFromArgs(*type, parsed);
         if (run.outcome.status != CalcStatus::Completed) {
             return FinishFailedDesign(run, run.outcome.message, json);
         }

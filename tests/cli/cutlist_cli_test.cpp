@@ -97,8 +97,8 @@ TEST(CutListCommand, VentedDesignAddsItsVentTube) {
     const ProcessResult r = CutList(kVentedDesign);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.err, "");
-    // The design as the vented command prints it, then the box around 1.62 cu. ft. and a
-    // tube 3.25 in. across the outside and 9.27 in. long.
+    // The design as the vented command prints it, then the box around its 1.6204 cu. ft.
+    // and a tube 3.25 in. across the outside and 9.2697 in. long.
     EXPECT_EQ(r.out,
               "Box Volume: 1.62 cu. ft.\nF3 Point: 33.92 Hz\nBox Frequency: 32.02 Hz\n"
               "Ripple: -0.59 dB\nVent Length: 9.27 in.\nEBP: 75.00\n"
@@ -117,8 +117,22 @@ TEST(CutListCommand, VentedDesignAddsItsVentTube) {
               "  2 x Top and bottom: 24.51 x 8.79 in. (24 1/2 x 8 13/16)\n"
               "  2 x Sides: 14.22 x 8.79 in. (14 1/4 x 8 13/16)\n"
               "Total panel area: 10.08 sq. ft.\n"
-              "Volume check: the inside holds 2876.11 cu. in., -0.01 % of the gross volume: "
+              "Volume check: the inside holds 2876.11 cu. in., -0.03 % of the gross volume: "
               "within 0.1 %\n");
+}
+
+TEST(CutListCommand, AMetricDesignIsReadAndCutInLitresAndCentimetres) {
+    // The vented example typed in litres and centimetres: 2.0 cu. ft. is 56.64 litres.
+    const ProcessResult r = CutList({"vented", "--vas", "56.64", "--fs", "30", "--qes", "0.40",
+                                     "--qts", "0.35", "--speakers", "1", "--vent-diameter", "7.62",
+                                     "--vents", "1", "--wall", "1.905", "--units", "metric"});
+    EXPECT_EQ(r.exitStatus, 0);
+    for (const char* line :
+         {"Box Volume: 45.89 liters\n", "Net volume: 45.89 liters\n",
+          "Gross internal volume: 47.15 liters\n", "Inside (W x H x D): 58.45 x 36.13 x 22.33 cm\n",
+          "Vents: 1 x 7.62 cm inside, 8.26 cm outside, 23.54 cm long\n"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    }
 }
 
 TEST(CutListCommand, BandPassDesignAsJsonHasBothChambersAndTheDivider) {
@@ -132,15 +146,15 @@ TEST(CutListCommand, BandPassDesignAsJsonHasBothChambersAndTheDivider) {
     EXPECT_EQ(j["status"], "completed");
     EXPECT_EQ(j["design"]["fields"]["front_box_volume"], "0.48");
     EXPECT_EQ(j["vent_displacement"], "0.04");
-    EXPECT_EQ(j["gross_volume"], "1.09");
-    EXPECT_EQ(j["outside"], Json::parse(R"({"width":"21.71","height":"13.99","depth":"9.22"})"));
+    EXPECT_EQ(j["gross_volume"], "1.08");
+    EXPECT_EQ(j["outside"], Json::parse(R"({"width":"21.70","height":"13.98","depth":"9.22"})"));
     EXPECT_EQ(j["outside_sixteenths"],
               Json::parse(R"({"width":"21 11/16","height":"14","depth":"9 1/4"})"));
-    EXPECT_EQ(j["chambers"], Json::parse(R"({"rear_width":"10.22","front_width":"9.24"})"));
+    EXPECT_EQ(j["chambers"], Json::parse(R"({"rear_width":"10.18","front_width":"9.27"})"));
     ASSERT_EQ(j["panels"].size(), 4u);
-    EXPECT_EQ(j["panels"][3], Json::parse(R"({"name":"Divider","count":1,"length":"12.49",
+    EXPECT_EQ(j["panels"][3], Json::parse(R"({"name":"Divider","count":1,"length":"12.48",
                                               "width":"7.72","sixteenths":"12 1/2 x 7 3/4"})"));
-    EXPECT_EQ(j["check"], Json::parse(R"({"volume":"1876.39","deviation_percent":"-0.03",
+    EXPECT_EQ(j["check"], Json::parse(R"({"volume":"1873.92","deviation_percent":"0.03",
                                           "passed":true})"));
 }
 

@@ -77,18 +77,53 @@ show("golden 1 cu ft, 1.905 cm", box(CUBIC_FOOT_CM, "1.905"), 10000, False)
 show("30 l, 1.8 cm, 45 x 35 cm outside", box(D(30000), "1.8", 45, 35), 10000, False)
 # Bracing 5 % of 2 cu ft, a 0.1 cu ft driver, a 0.05 cu ft vent: 2.25 cu ft gross.
 show("2 cu ft + 0.1 + 0.05 + 5 %, 0.75 in", box(D("2.25") * CUBIC_FOOT_IN, "0.75"), 144)
-# A band-pass box of 0.57 + 0.48 cu ft, one vent of 3.25 in. outside and 7.55 in. long in the
-# front chamber.
+# The designs of the command-line tests, worked out here from the closed forms as the form's
+# calculations state them (Vas 2.0, Fs 30, Qes 0.40, Qts 0.35, one speaker, a 3 in. vent).
+vas, fs, qts, diameter = 2.0, 30.0, 0.35, 3.0
+r = diameter / 2
+vb = qts ** 2.78 * 15 * vas                      # vented box volume, cu ft
+fb = (vas / vb) ** 0.31 * fs                     # its tuning
+vent_length = r * r * 14630000 / (fb * fb * 1728 * vb) - 1.463 * r
+print("vented design: box", vb, "vent length", vent_length)
+vent = D(math.pi) * D("3.25") ** 2 / 4 * D(vent_length)
+print("vented vent displacement", r2(vent / CUBIC_FOOT_IN))
+show("vented design + vent, 0.75 in", box(D(vb) * CUBIC_FOOT_IN + vent, "0.75"), 144)
+
+s_value, k, f3l = 0.7, 0.7206, 40.0               # band-pass: S 0.7 and its coefficient
+a = fs / qts
+x = f3l / a
+qbp = math.sqrt((x + k) * x)
+rear = vas / ((qbp / qts) ** 2 - 1)               # sealed chamber, cu ft
+front = (s_value * qts) ** 2 * 4 * vas            # vented chamber, cu ft
+fbp = a * qbp
+bp_vent_length = r * r * 8466.4 / (front * fbp * fbp) - 1.463 * r
+print("band-pass design: rear", rear, "front", front, "vent length", bp_vent_length)
+vent = D(math.pi) * D("3.25") ** 2 / 4 * D(bp_vent_length)
+rear_in, front_in = D(rear) * CUBIC_FOOT_IN, D(front) * CUBIC_FOOT_IN + vent
+res = box(rear_in + front_in, "0.75", divider=1)
+show("band-pass design, 0.75 in", res, 144)
+h, d = res["inside"][1], res["inside"][2]
+print("vent", r2(vent / CUBIC_FOOT_IN), "gross", r2((rear_in + front_in) / CUBIC_FOOT_IN),
+      "rear width", r2(rear_in / (h * d)),
+      "front width", r2(res["inside"][0] - D("0.75") - r2(rear_in / (h * d))))
+
+# The engine's own band-pass case: chambers of exactly 0.57 and 0.48 cu ft, a vent of 3.25 in.
+# outside and 7.55 in. long in the front one.
 vent = D(math.pi) * D("3.25") ** 2 / 4 * D("7.55")
 rear, front = D("0.57") * CUBIC_FOOT_IN, D("0.48") * CUBIC_FOOT_IN + vent
 res = box(rear + front, "0.75", divider=1)
 show("band-pass 0.57 + 0.48 cu ft, 0.75 in", res, 144)
 h, d = res["inside"][1], res["inside"][2]
-print("vent", r2(vent / CUBIC_FOOT_IN), "rear width", r2(rear / (h * d)),
+print("rear width", r2(rear / (h * d)),
       "front width", r2(res["inside"][0] - D("0.75") - r2(rear / (h * d))))
-# A vented box of 1.62 cu ft with one vent of 3.25 in. outside, 9.27 in. long.
-vent = D(math.pi) * D("3.25") ** 2 / 4 * D("9.27")
-print("vented vent displacement", r2(vent / CUBIC_FOOT_IN))
-show("vented 1.62 cu ft + vent, 0.75 in", box(D("1.62") * CUBIC_FOOT_IN + vent, "0.75"), 144)
 # So small that a hundredth of a side is more than 0.1 % of the volume.
 show("golden 8 cu in, 0.75 in", box(D(8), "0.75"), 144)
+# The vented design typed in litres and centimetres (56.64 litres is 2.0 cu. ft. by the
+# converter's 28.32), cut from 1.905 cm stock with the default 0.125 in. vent wall.
+litres_per_cubic_foot = 28.31999969482422
+od_cm = (3 + 2 * 0.125) * 2.54
+vent_cm3 = math.pi * od_cm ** 2 / 4 * vent_length * 2.54
+gross = D(vb * litres_per_cubic_foot * 1000 + vent_cm3)
+show("vented design in metric, 1.905 cm", box(gross, "1.905"), 10000, False)
+print("gross litres", r2(gross / 1000), "vent litres", r2(D(vent_cm3) / 1000),
+      "vent length cm", r2(D(vent_length * 2.54)), "outside diameter cm", r2(D(od_cm)))
