@@ -1,7 +1,7 @@
 // dovrek-calc cutlist as a user runs it; the sizes are the worked ones of
 // tests/engine/cutlist_worked.py.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <ostream>
 #include <string>
@@ -11,8 +11,16 @@
 
 namespace {
 
-using Json = nlohmann::json;
 using Args = std::vector<std::string>;
+
+// The value at a JSON pointer ("/outside/width") of the output, minified in document order;
+// output that is not JSON, or a pointer to nothing, fails the test.
+std::string At(const std::string& out, const char* pointer) {
+    simdjson::dom::parser parser;
+    const auto value = parser.parse(out).at_pointer(pointer);
+    EXPECT_EQ(value.error(), simdjson::SUCCESS) << out << " " << pointer;
+    return value.error() == simdjson::SUCCESS ? simdjson::minify(value.value_unsafe()) : "";
+}
 
 ProcessResult CutList(Args args) {
     args.insert(args.begin(), "cutlist");
@@ -87,8 +95,8 @@ TEST(CutListCommand, VolumeUnitsFollowTheUnitSystemUnlessGiven) {
             EXPECT_NE(r.out.find(std::string("Inside (W x H x D): ") + c.inside), std::string::npos)
                 << r.out;
         } else {
-            EXPECT_EQ(Json::parse(r.out)["inside"],
-                      Json::parse(R"({"width":"41.40","height":"31.40","depth":"23.08"})"));
+            EXPECT_EQ(At(r.out, "/inside"),
+                      R"({"width":"41.40","height":"31.40","depth":"23.08"})");
         }
     }
 }
@@ -142,20 +150,22 @@ TEST(CutListCommand, BandPassDesignAsJsonHasBothChambersAndTheDivider) {
                  "3",        "--f3l", "40",   "--s",        "0.7", "--wall",
                  "0.75",     "--json"});
     ASSERT_EQ(r.exitStatus, 0);
-    const Json j = Json::parse(r.out);
-    EXPECT_EQ(j["status"], "completed");
-    EXPECT_EQ(j["design"]["fields"]["front_box_volume"], "0.48");
-    EXPECT_EQ(j["vent_displacement"], "0.04");
-    EXPECT_EQ(j["gross_volume"], "1.08");
-    EXPECT_EQ(j["outside"], Json::parse(R"({"width":"21.70","height":"13.98","depth":"9.22"})"));
-    EXPECT_EQ(j["outside_sixteenths"],
-              Json::parse(R"({"width":"21 11/16","height":"14","depth":"9 1/4"})"));
-    EXPECT_EQ(j["chambers"], Json::parse(R"({"rear_width":"10.18","front_width":"9.27"})"));
-    ASSERT_EQ(j["panels"].size(), 4u);
-    EXPECT_EQ(j["panels"][3], Json::parse(R"({"name":"Divider","count":1,"length":"12.48",
-                                              "width":"7.72","sixteenths":"12 1/2 x 7 3/4"})"));
-    EXPECT_EQ(j["check"], Json::parse(R"({"volume":"1873.92","deviation_percent":"0.03",
-                                          "passed":true})"));
+    EXPECT_EQ(At(r.out, "/status"), R"("completed")");
+    EXPECT_EQ(At(r.out, "/design/fields/front_box_volume"), R"("0.48")");
+    EXPECT_EQ(At(r.out, "/vent_displacement"), R"("0.04")");
+    EXPECT_EQ(At(r.out, "/gross_volume"), R"("1.08")");
+    EXPECT_EQ(At(r.out, "/outside"), R"({"width":"21.70","height":"13.98","depth":"9.22"})");
+    EXPECT_EQ(At(r.out, "/outside_sixteenths"),
+              R"({"width":"21 11/16","height":"14","depth":"9 1/4"})");
+    EXPECT_EQ(At(r.out, "/chambers"), R"({"rear_width":"10.18","front_width":"9.27"})");
+    EXPECT_EQ(At(r.out, "/panels/3"),
+              R"({"name":"Divider","count":1,"length":"12.48","width":"7.72",)"
+              R"("sixteenths":"12 1/2 x 7 3/4"})");
+    EXPECT_EQ(At(r.out, "/check"),
+              R"({"volume":"1873.92","deviation_percent":"0.03","passed":true})");
+    // Four panels: front and back, top and bottom, sides, and the divider.
+    simdjson::dom::parser parser;
+    EXPECT_EQ(parser.parse(r.out).at_pointer("/panels/4").error(), simdjson::INDEX_OUT_OF_BOUNDS);
 }
 
 TEST(CutListCommand, ADesignThatGivesNoBoxEndsAsTheDesignWould) {
