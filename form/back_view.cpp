@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/messages.h"
-#include "form/accessible_names.h"
 #include "form/idle_screen.h"
 #include "platform/message_box.h"
 #include "resources/ids.h"
@@ -120,7 +119,6 @@ void CBackView::DoDataExchange(platform::DataExchange& dx) {
 
 void CBackView::OnInitialUpdate() {
     platform::FormView::OnInitialUpdate();
-    NameControlsFromLabels(*this);
     if (QWidget* frame = GetParentFrame()) {
         frame->showMaximized();
     }

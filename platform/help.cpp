@@ -1,5 +1,6 @@
 #include "platform/help.h"
 
+#include <QAccessibleWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +126,25 @@ QString HelpTopicForWidget(const QWidget* widget) {
     return QLatin1String(kHelpIndexTopic);
 }
 
+namespace {
+
+constexpr const char* kHelpPageProperty = "dovrekHelpPage";
+
+// A screen reader meets the viewer as a window and the topic as a document named by its
+// title, with the browser's text inside.
+QAccessibleInterface* HelpAccessible(const QString&, QObject* object) {
+    if (auto* viewer = qobject_cast<HelpViewer*>(object)) {
+        return new QAccessibleWidget(viewer, QAccessible::Window);
+    }
+    if (auto* page = qobject_cast<QWidget*>(object);
+        page && page->property(kHelpPageProperty).toBool()) {
+        return new QAccessibleWidget(page, QAccessible::Document);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 HelpViewer::HelpViewer(std::vector<HelpTopic> topics)
     : QWidget(nullptr, Qt::Window), m_topics(std::move(topics)), m_browser(new QTextBrowser) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -138,9 +158,19 @@ HelpViewer::HelpViewer(std::vector<HelpTopic> topics)
     buttons->addWidget(back);
     buttons->addStretch(1);
     buttons->addWidget(close);
+    static const bool accessible = [] {
+        QAccessible::installFactory(HelpAccessible);
+        return true;
+    }();
+    (void)accessible;
+    m_page = new QWidget;
+    m_page->setProperty(kHelpPageProperty, true);
+    auto* page = new QVBoxLayout(m_page);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_browser);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(m_browser, 1);
+    layout->addWidget(m_page, 1);
     connect(contents, &QPushButton::clicked, this,
             [this] { ShowTopic(QLatin1String(kHelpIndexTopic)); });
     connect(back, &QPushButton::clicked, this, [this] {
@@ -192,6 +222,7 @@ void HelpViewer::Display(const QString& name) {
     m_current = topic->name;
     m_browser->setHtml(topic->html);
     setWindowTitle(topic->title);
+    m_page->setAccessibleName(topic->title);
     emit HistoryChanged();
 }
 

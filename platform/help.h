@@ -61,6 +61,7 @@ private:
 
     std::vector<HelpTopic> m_topics;
     QTextBrowser* m_browser;
+    QWidget* m_page;
     QString m_current;
     QStringList m_history;
 };

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 #include "platform/test_support.h"
 
@@ -152,6 +153,24 @@ protected:
         return done;
     }
 };
+
+// What a screen reader says for a label or unit: its text without mnemonic and colon.
+QString Spoken(const QString& text) {
+    QString s = WithoutMnemonics(text).trimmed();
+    while (s.endsWith(QLatin1Char(':'))) {
+        s.chop(1);
+    }
+    return s.trimmed();
+}
+
+bool OnTheSameLine(const res::ControlTemplate& a, const res::ControlTemplate& b) {
+    return std::abs((2 * a.y + a.cy) - (2 * b.y + b.cy)) <= 8;
+}
+
+// Horizontal gap from a static text to an edit on its line; negative when they overlap.
+int GapBetween(const res::ControlTemplate& text, const res::ControlTemplate& edit) {
+    return text.x >= edit.x ? text.x - (edit.x + edit.cx) : edit.x - (text.x + text.cx);
+}
 
 // The style marks a default button with the frame it gives a focused one, so the focus could
 // not be seen on it: every focused button also gets the style's focus rectangle inside.
@@ -309,8 +328,49 @@ QWidget* TemplateWindow::BuildSurface(QWidget* parent) {
             c.widget->lower();
         }
     }
+    NameEditsFromTheirTexts();
     ApplyColors();
     return surface;
+}
+
+// Each static text on an edit's line belongs to the nearest edit: before it, it names the edit;
+// after it, it is the edit's unit and describes it. Labels that change (the converter's) rename.
+void TemplateWindow::NameEditsFromTheirTexts() {
+    m_spokenTexts.clear();
+    for (const Control& text : m_controls) {
+        if (text.tpl->kind != res::ControlKind::Static || (text.tpl->style & res::CS_HIDDEN) ||
+            !text.widget) {
+            continue;
+        }
+        const Control* nearest = nullptr;
+        for (const Control& edit : m_controls) {
+            if (edit.tpl->kind == res::ControlKind::Edit && edit.widget &&
+                OnTheSameLine(*text.tpl, *edit.tpl) && GapBetween(*text.tpl, *edit.tpl) >= 0 &&
+                (!nearest ||
+                 GapBetween(*text.tpl, *edit.tpl) < GapBetween(*text.tpl, *nearest->tpl))) {
+                nearest = &edit;
+            }
+        }
+        if (nearest) {
+            m_spokenTexts.push_back(
+                SpokenText{text.widget, nearest->widget, text.tpl->x < nearest->tpl->x});
+        }
+    }
+    for (const SpokenText& spoken : m_spokenTexts) {
+        Speak(spoken);
+    }
+}
+
+void TemplateWindow::Speak(const SpokenText& spoken) {
+    const auto* label = qobject_cast<QLabel*>(spoken.text.data());
+    if (!label || !spoken.edit) {
+        return;
+    }
+    if (spoken.names) {
+        spoken.edit->setAccessibleName(Spoken(label->text()));
+    } else {
+        spoken.edit->setAccessibleDescription(Spoken(label->text()));
+    }
 }
 
 void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup) {
@@ -415,6 +475,7 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
 }
 
 void TemplateWindow::DestroySurface() {
+    m_spokenTexts.clear();
     m_controls.clear();
     m_radioGroups.clear();
     delete m_surface.data();
@@ -546,6 +607,11 @@ void TemplateWindow::SetItemText(int id, std::string_view value) {
         edit->setText(text);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
+        for (const SpokenText& spoken : m_spokenTexts) {
+            if (spoken.text == w) {
+                Speak(spoken);
+            }
+        }
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(text);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {

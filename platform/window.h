@@ -169,7 +169,16 @@ private:
         int group;  // radio group index, -1 for others
     };
 
+    // A static text that names an edit (a label before it) or describes it (a unit after it).
+    struct SpokenText {
+        QPointer<QWidget> text;
+        QPointer<QWidget> edit;
+        bool names;
+    };
+
     const Control* Find(int id) const;
+    void NameEditsFromTheirTexts();
+    void Speak(const SpokenText& spoken);
     std::vector<QWidget*> RadioGroupOf(int firstId) const;
     void MakeControl(const res::ControlTemplate& ctl, int radioGroup);
     void OnReturnKey();
@@ -181,6 +190,7 @@ private:
     QPointer<QWidget> m_surface;
     std::vector<Control> m_controls;
     std::vector<QButtonGroup*> m_radioGroups;
+    std::vector<SpokenText> m_spokenTexts;
     int m_exchangeDepth = 0;
     std::map<int, std::unique_ptr<QTimer>> m_realTimers;
 };

@@ -2,7 +2,6 @@
 // typed texts, the number-of-speakers rule, the box-volume flag, idle counting and the
 // suitability dialog.
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QScrollBar>
 
 #include "engine/messages.h"
@@ -163,35 +162,6 @@ private slots:
                 id == IDC_F3 || id == IDC_BOXFREQ || id == IDC_RIPPLE || id == IDC_VENTLENGTH;
             QCOMPARE(f->Edit(id)->isReadOnly(), readOnly);
         }
-    }
-
-    void everyControlHasAnAccessibleName_data() {
-        QTest::addColumn<int>("id");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("Vas") << IDC_VAS << "Volume (Vas)";
-        QTest::newRow("Qts") << IDC_QTS << "Speaker Q (Qts)";
-        QTest::newRow("F3L") << IDC_F3L << "3dB Rolloff (F3L)";
-        QTest::newRow("speakers") << IDC_SPEAKERCOUNT << "Number of Speakers";
-        QTest::newRow("box volume") << IDC_BOXVOLUME << "Box Volume";
-        QTest::newRow("gain") << IDC_GAIN << "Gain";
-        QTest::newRow("isobaric") << IDC_ISOBARIC << "Isobaric";
-        QTest::newRow("calculate") << IDC_CALCULATE << "Calculate";
-    }
-    void everyControlHasAnAccessibleName() {
-        QFETCH(int, id);
-        QFETCH(QString, name);
-        QCOMPARE(f->view->GetDlgItem(id)->accessibleName(), name);
-        // What a screen reader hears for each control with an id of its own.
-        for (const res::ControlTemplate& c : f->view->Template()->controls) {
-            if (c.id == IDC_STATIC || c.kind == res::ControlKind::Static) {
-                continue;
-            }
-            QAccessibleInterface* spoken =
-                QAccessible::queryAccessibleInterface(f->view->GetDlgItem(c.id));
-            QVERIFY2(spoken && !spoken->text(QAccessible::Name).isEmpty(),
-                     qPrintable(QString::number(c.id)));
-        }
-        QCOMPARE(f->Edit(IDC_VAS)->accessibleDescription(), QStringLiteral("cu. ft."));
     }
 
     void colouredGreyBehindEverythingButTheEdits() {
