@@ -1,5 +1,6 @@
 #include "form/back_view.h"
 
+#include <QLineEdit>
 #include <algorithm>
 
 #include "engine/messages.h"
@@ -119,6 +120,10 @@ void CBackView::DoDataExchange(platform::DataExchange& dx) {
 
 void CBackView::OnInitialUpdate() {
     platform::FormView::OnInitialUpdate();
+    // The frame's key table leaves copying dead in these fields; no menu offers it instead.
+    for (QLineEdit* edit : Surface()->findChildren<QLineEdit*>()) {
+        edit->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
     if (QWidget* frame = GetParentFrame()) {
         frame->showMaximized();
     }

@@ -225,6 +225,24 @@ INSTANTIATE_TEST_SUITE_P(Vented, CompletedDesign,
                                                        TypedSmallBox,
                                                        {kBoomyNotice},
                                                        "75.00"},
+                                         // Ripple is 2.0000000126 in double but 2 in
+                                         // single, which decides: no notice.
+                                         CompletedCase{"TypedBoxRippleTwoInSingle",
+                                                       kVented,
+                                                       +[](DesignForm& f) {
+                                                           f.m_strVentDiameter = "3";
+                                                           f.m_strVentCount = "1";
+                                                           f.m_strBoxVolume = "0.618555160";
+                                                           f.m_bBoxVolumeEdited = true;
+                                                       },
+                                                       +[](DesignForm& f) {
+                                                           f.m_strF3 = "50.28";
+                                                           f.m_strBoxFrequency = "43.16";
+                                                           f.m_strVentLength = "14.34";
+                                                           f.m_strRipple = "2.00";
+                                                       },
+                                                       {},
+                                                       "75.00"},
                                          CompletedCase{"TypedLargeBoxCancels",
                                                        kVented,
                                                        +[](DesignForm& f) {
