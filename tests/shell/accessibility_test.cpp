@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "form/back_view.h"
-#include "form/idle_screen.h"
+#include "idle/idle_screen.h"
 #include "form/suitability_dlg.h"
 #include "platform/application.h"
 #include "platform/help.h"
@@ -266,16 +266,16 @@ private slots:
             m_heard["form"] = Spoken(view.Surface());
         }
         {
-            form::CIdleScreenDlg screen;
+            idle::CIdleScreenDlg screen;
             Hear("attract screen", screen);
         }
         {
-            CVolumeDlg volume;
+            utilities::CVolumeDlg volume;
             Hear("volume", volume);
-            CDimensionsDlg dimensions;
+            utilities::CDimensionsDlg dimensions;
             dimensions.m_nUnit = VolumeUnit::CubicFeet;
             Hear("dimensions", dimensions);
-            CConvertDlg convert;
+            utilities::CConvertDlg convert;
             Hear("convert", convert);
         }
         {

@@ -1,4 +1,4 @@
-#include "form/imprint_text.h"
+#include "idle/imprint_text.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -8,7 +8,7 @@
 
 #include "platform/window.h"
 
-namespace dovrek::form {
+namespace dovrek::idle {
 
 namespace {
 
@@ -142,4 +142,4 @@ void RegisterImprintControl() {
         });
 }
 
-}  // namespace dovrek::form
+}  // namespace dovrek::idle
