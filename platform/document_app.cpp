@@ -10,6 +10,7 @@
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/resource_text.h"
+#include "platform/window.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
@@ -50,6 +51,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, FileDialogKind kind,
     auto dialog = std::make_unique<QFileDialog>(
         owner, String(save ? res::IDS_FILE_SAVE_AS_TITLE : res::IDS_FILE_OPEN_TITLE));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    ApplyDialogColors(dialog.get());
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setNameFilter(String(res::IDS_ALL_FILES_FILTER));
@@ -200,6 +202,9 @@ bool DocumentApp::ShowHelp(const QString& topic) {
         m_help = new HelpViewer(std::move(*topics));
     }
     m_help->ShowTopic(topic);
+    if (!m_help->isVisible()) {
+        m_help->PlaceOver(MainWindow());
+    }
     m_help->show();
     m_help->raise();
     m_help->activateWindow();

@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -129,6 +132,8 @@ QString HelpTopicForWidget(const QWidget* widget) {
 namespace {
 
 constexpr const char* kHelpPageProperty = "dovrekHelpPage";
+constexpr QSize kPreferredSize{520, 560};
+constexpr QMargins kFrameReserve{8, 32, 8, 8};
 
 // A screen reader meets the viewer as a window and the topic as a document named by its
 // title, with the browser's text inside.
@@ -188,7 +193,39 @@ HelpViewer::HelpViewer(std::vector<HelpTopic> topics)
             ShowTopic(url.fragment());
         }
     });
-    resize(520, 560);
+    ApplyDialogColors(this);
+    resize(kPreferredSize);
+}
+
+void HelpViewer::PlaceOver(const QWidget* owner) {
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    if (!screen) {
+        return;
+    }
+    // The frame is not known before the window manager has mapped the window: keep room for
+    // a title bar and borders.
+    const QMargins frame = frameGeometry().size() != size()
+                               ? QMargins(geometry().left() - frameGeometry().left(),
+                                          geometry().top() - frameGeometry().top(),
+                                          frameGeometry().right() - geometry().right(),
+                                          frameGeometry().bottom() - geometry().bottom())
+                               : kFrameReserve;
+    const QRect room = screen->availableGeometry() - frame;
+    resize(kPreferredSize.boundedTo(room.size()));
+    QRect place(QPoint(0, 0), size());
+    place.moveCenter(owner ? owner->frameGeometry().center() : room.center());
+    // Within the screen, the title bar first when it cannot all fit.
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() - place.width() + 1)));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() - place.height() + 1)));
+    move(place.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 const HelpTopic* HelpViewer::Find(const QString& name) const {

@@ -51,9 +51,16 @@ public:
     void ShowTopic(const QString& name);
     QString CurrentTopic() const { return m_current; }
     QString CurrentTitle() const;
+    // Centres the viewer over owner (its screen when null), made small enough that it and a
+    // window manager's frame fit on that screen.
+    void PlaceOver(const QWidget* owner);
 
 signals:
     void HistoryChanged();
+
+protected:
+    // Esc closes it, as it closes every dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const HelpTopic* Find(const QString& name) const;

@@ -221,6 +221,20 @@ std::optional<QColor> DialogText() {
     return g_dialogText;
 }
 
+void ApplyDialogColors(QWidget* window) {
+    if (!window || !g_dialogBackground) {
+        return;
+    }
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, *g_dialogBackground);
+    if (g_dialogText) {
+        // Disabled texts keep the greyed colour of the style.
+        palette.setColor(QPalette::Active, QPalette::WindowText, *g_dialogText);
+        palette.setColor(QPalette::Inactive, QPalette::WindowText, *g_dialogText);
+    }
+    window->setPalette(palette);
+}
+
 void RegisterCustomControl(std::string className, CustomControlFactory factory) {
     Factories()[std::move(className)] = std::move(factory);
 }

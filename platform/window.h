@@ -45,6 +45,9 @@ enum class CtlColor {
 void SetDialogColors(QColor background, QColor text);
 std::optional<QColor> DialogBackground();
 std::optional<QColor> DialogText();
+// Gives a window that is not built from a template (message and file dialogs, the help
+// viewer) the dialog look: its ground and texts; edits and lists keep the system's colours.
+void ApplyDialogColors(QWidget* window);
 
 // Custom controls of a template (ControlKind::Custom) are made by the factory registered
 // for their class name, e.g. "VBControl"; the factory reads the control's text itself.

@@ -16,6 +16,7 @@
 #include "platform/help.h"
 #include "platform/menus.h"
 #include "platform/test_support.h"
+#include "platform/window.h"
 #include "resources/ids.h"
 #include "shell/enclosure_app.h"
 #include "shell/main_frame.h"
@@ -388,7 +389,10 @@ void ShellTest::fileDialogsListEveryFile() {
     QVERIFY(model->flags(readme) & Qt::ItemIsEnabled);
     open->close();
 
+    // They wear the dialog grey, as every window of the program does.
+    platform::SetDialogColors(QColor(192, 192, 192), Qt::black);
     auto save = platform::MakeFileDialog(nullptr, FileDialogKind::SaveAs, "Untitled");
+    QCOMPARE(save->palette().color(QPalette::Window), QColor(192, 192, 192));
     QCOMPARE(save->windowTitle(), QString("File Save As"));
     QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
     QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
