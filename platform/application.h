@@ -2,6 +2,7 @@
 // for dialogs, and the operations that every window shares.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/design.h"
@@ -34,6 +35,12 @@ public:
 private:
     QWidget* m_mainWindow = nullptr;
 };
+
+// Runs then once the window manager has put its frame around window, which it learns only
+// after mapping: at the first move or resize after showing that finds a frame larger than the
+// window. Without a window manager that never happens and then never runs. A later call for
+// the same window replaces the one waiting.
+void WhenFramed(QWidget* window, std::function<void()> then);
 
 // What every dialog calls as it starts: the application's centring, when there is an
 // application object (dialogs built in tests may have none).

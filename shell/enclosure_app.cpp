@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "form/back_view.h"
+#include "platform/application.h"
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "shell/back_doc.h"
@@ -70,6 +71,10 @@ void CEnclosureApp::CenterOnOwner(QWidget* dialog) {
     const QRect window = dialog->frameGeometry();
     dialog->move(CenteredTopLeft(window.width(), window.height(), owner->width(),
                                  owner->height() - top, owner->mapToGlobal(QPoint(0, top))));
+    // Before mapping the caption and border are unknown; once framed, centre the whole window.
+    if (!dialog->isVisible() && window.size() == dialog->size()) {
+        platform::WhenFramed(dialog, [this, dialog] { CenterOnOwner(dialog); });
+    }
 }
 
 void CEnclosureApp::OnAppAbout() {

@@ -272,9 +272,10 @@ void ShellTest::aboutBoxIsCentredOnItsOwner() {
         const int menuBottom = frame->menuWidget()->geometry().bottom() + 1;
         const QPoint clientCentre =
             frame->mapToGlobal(QPoint(700 / 2, menuBottom + (500 - menuBottom) / 2));
-        // Centred as built, before the window system added its frame.
-        QCOMPARE(about.frameGeometry().topLeft(),
-                 clientCentre - QPoint(about.width() / 2, about.height() / 2));
+        // The whole window, border included, once the window system has framed it.
+        const QRect whole = about.frameGeometry();
+        QVERIFY(whole.size() != about.size());
+        QCOMPARE(whole.topLeft(), clientCentre - QPoint(whole.width() / 2, whole.height() / 2));
         about.EndDialog(res::IDOK);
     });
     frame->ToolBar()->ActionFor(res::ID_APP_ABOUT)->trigger();
