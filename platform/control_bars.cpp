@@ -58,7 +58,10 @@ bool CommandToolBar::SetButtons(std::span<const int> commands) {
             addSeparator();
             continue;
         }
-        QAction* action = MakeCommandAction(command, QString(), this);
+        // The menu's words name the button for screen readers and as its tip ("Dimensions").
+        const std::string_view text = res::CommandText(command);
+        QAction* action = MakeCommandAction(
+            command, QString::fromUtf8(text.data(), qsizetype(text.size())), this);
         action->setIcon(QIcon(m_images[image++]));
         connect(action, &QAction::triggered, this,
                 [this, command] { emit CommandTriggered(command); });

@@ -4,11 +4,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "form/back_view.h"
-#include "idle/idle_screen.h"
 #include "form/suitability_dlg.h"
+#include "idle/idle_screen.h"
 #include "platform/application.h"
 #include "platform/help.h"
 #include "platform/test_support.h"
@@ -295,6 +298,42 @@ private slots:
             m_heard["help"] = Spoken(&help);
         }
     }
+    // The toolbar's buttons speak, and show as tips, the words of their menu commands; their
+    // prompts still go to the status bar.
+    void theToolbarButtonsAreNamedAfterTheirCommands() {
+        m_frame.reset();
+        m_app.reset();
+        QTemporaryDir dir;
+        platform::ModalInterceptor modal;
+        modal.Expect([](Dialog& d) { d.EndDialog(res::IDOK); });
+        shell::CEnclosureApp app;
+        app.SetProfilePath(dir.filePath("dovrek.ini"));
+        QVERIFY(app.InitInstance());
+        auto* bar = app.MainWindow()->findChild<QToolBar*>();
+        QVERIFY(bar);
+        QStringList heard;
+        QStringList tips;
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (!button->defaultAction() || button->defaultAction()->isSeparator()) {
+                continue;
+            }
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+            heard << RoleName(a->role()) + "|" + a->text(QAccessible::Name);
+            tips << button->toolTip() + "|" + button->defaultAction()->statusTip();
+        }
+        delete app.MainWindow();
+        app.SetMainWindow(nullptr);
+        QCOMPARE(heard, (QStringList{"push button|Dimensions", "push button|Conversion",
+                                     "push button|Print", "push button|About Dovrek",
+                                     "push button|Help"}));
+        QCOMPARE(tips,
+                 (QStringList{"Dimensions|Determine dimensions for an enclosure of a given volume.",
+                              "Conversion|Convert between different unit types.", "Print|",
+                              "About Dovrek|Display program information, version number and "
+                              "copyright",
+                              "Help|Display help for clicked on buttons, menus and windows"}));
+    }
+
     void cleanupTestCase() {
         m_frame.reset();
         m_app.reset();

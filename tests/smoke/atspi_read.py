@@ -14,6 +14,8 @@ EXPECTED = [
     ("frame", "Dovrek Windows Application", "radio button", "Isobaric", ""),
     ("frame", "Dovrek Windows Application", "push button", "Calculate", ""),
     ("frame", "Dovrek Windows Application", "panel", "Configuration", ""),
+    ("frame", "Dovrek Windows Application", "push button", "Dimensions", ""),
+    ("frame", "Dovrek Windows Application", "push button", "About Dovrek", ""),
     ("dialog", "DOVREK DESIGN 1", "label", "Kestovar", ""),
     ("dialog", "DOVREK DESIGN 1", "push button", "About....", ""),
 ]
