@@ -14,8 +14,9 @@ EXPECTED = [
     ("frame", "Dovrek Windows Application", "radio button", "Isobaric", ""),
     ("frame", "Dovrek Windows Application", "push button", "Calculate", ""),
     ("frame", "Dovrek Windows Application", "panel", "Configuration", ""),
-    ("frame", "Dovrek Windows Application", "push button", "Dimensions", ""),
-    ("frame", "Dovrek Windows Application", "push button", "About Dovrek", ""),
+    # A tool button's description is its tip, the same words.
+    ("frame", "Dovrek Windows Application", "push button", "Dimensions", "Dimensions"),
+    ("frame", "Dovrek Windows Application", "push button", "About Dovrek", "About Dovrek"),
     ("dialog", "DOVREK DESIGN 1", "label", "Kestovar", ""),
     ("dialog", "DOVREK DESIGN 1", "push button", "About....", ""),
 ]
