@@ -3,6 +3,9 @@
 // with one table.
 #include <QAccessible>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -13,7 +16,9 @@
 #include "form/suitability_dlg.h"
 #include "idle/idle_screen.h"
 #include "platform/application.h"
+#include "platform/control_bars.h"
 #include "platform/help.h"
+#include "platform/menus.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
 #include "shell/enclosure_app.h"
@@ -299,7 +304,7 @@ private slots:
         }
     }
     // The toolbar's buttons speak, and show as tips, the words of their menu commands; their
-    // prompts still go to the status bar.
+    // prompts and those of the menus go to the status bar.
     void theToolbarButtonsAreNamedAfterTheirCommands() {
         m_frame.reset();
         m_app.reset();
@@ -321,6 +326,27 @@ private slots:
             heard << RoleName(a->role()) + "|" + a->text(QAccessible::Name);
             tips << button->toolTip() + "|" + button->defaultAction()->statusTip();
         }
+        // Every menu command, highlighted, puts its prompt in the status bar's message pane.
+        auto* status = app.MainWindow()->findChild<platform::FrameStatusBar*>();
+        QVERIFY(status);
+        int prompts = 0;
+        QWidget* menus = static_cast<QMainWindow*>(app.MainWindow())->menuWidget();
+        std::function<void(QMenu*)> highlight = [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) {
+                    highlight(action->menu());
+                } else if (const int command = platform::CommandOf(action)) {
+                    action->showStatusText(menus);  // as a highlighted menu item does
+                    const std::string_view prompt = res::LoadString(command);
+                    QCOMPARE(status->Message(), QString::fromUtf8(prompt.data(), prompt.size()));
+                    ++prompts;
+                }
+            }
+        };
+        for (QAction* top : menus->actions()) {
+            highlight(top->menu());
+        }
+        QCOMPARE(prompts, 13);  // every item of the form's menus
         delete app.MainWindow();
         app.SetMainWindow(nullptr);
         QCOMPARE(heard, (QStringList{"push button|Dimensions", "push button|Conversion",
