@@ -43,7 +43,8 @@ bool CommandToolBar::LoadBitmap(const QString& path, QSize imageSize) {
     return !m_images.empty();
 }
 
-bool CommandToolBar::SetButtons(std::span<const int> commands) {
+bool CommandToolBar::SetButtons(std::span<const int> commands,
+                                const std::function<QAction*(int)>& actionFor) {
     std::size_t image = 0;
     for (int command : commands) {
         image += command == kSeparator ? 0 : 1;
@@ -58,13 +59,14 @@ bool CommandToolBar::SetButtons(std::span<const int> commands) {
             addSeparator();
             continue;
         }
-        // The menu's words name the button for screen readers and as its tip ("Dimensions").
-        const std::string_view text = res::CommandText(command);
-        QAction* action = MakeCommandAction(
-            command, QString::fromUtf8(text.data(), qsizetype(text.size())), this);
+        QAction* action = actionFor(command);
+        if (!action) {
+            return false;
+        }
         action->setIcon(QIcon(m_images[image++]));
-        connect(action, &QAction::triggered, this,
-                [this, command] { emit CommandTriggered(command); });
+        action->setIconVisibleInMenu(false);
+        // Qt names the button, for screen readers and as its tip, from the action's text
+        // without the mnemonic and the dots ("Dimensions").
         addAction(action);
     }
     return true;
@@ -77,16 +79,6 @@ QAction* CommandToolBar::ActionFor(int command) const {
         }
     }
     return nullptr;
-}
-
-QList<QAction*> CommandToolBar::CommandActions() const {
-    QList<QAction*> list;
-    for (QAction* a : actions()) {
-        if (CommandOf(a) != 0) {
-            list.append(a);
-        }
-    }
-    return list;
 }
 
 FrameStatusBar::FrameStatusBar(int barId, QWidget* parent)

@@ -21,7 +21,9 @@
 #include "platform/menus.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
+#include "shell/about_dlg.h"
 #include "shell/enclosure_app.h"
+#include "shell/main_frame.h"
 #include "utilities/convert_dlg.h"
 #include "utilities/dimensions_dlg.h"
 
@@ -239,7 +241,6 @@ const std::map<QString, QStringList> kHeard = {
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<platform::Application> m_app;
     std::unique_ptr<QWidget> m_frame;
     std::map<QString, QStringList> m_heard;
 
@@ -256,11 +257,10 @@ class AccessibilityTest : public QObject {
 private slots:
     void initTestCase() {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        m_app = std::make_unique<platform::Application>();
         m_frame = std::make_unique<QWidget>();
         m_frame->resize(800, 600);
         m_frame->show();
-        m_app->SetMainWindow(m_frame.get());
+        platform::SetMainWindow(m_frame.get());
         {
             platform::FakeClock clock;
             platform::ModalInterceptor modal;
@@ -306,15 +306,15 @@ private slots:
     // The toolbar's buttons speak, and show as tips, the words of their menu commands; their
     // prompts and those of the menus go to the status bar.
     void theToolbarButtonsAreNamedAfterTheirCommands() {
+        platform::SetMainWindow(nullptr);
         m_frame.reset();
-        m_app.reset();
         QTemporaryDir dir;
         platform::ModalInterceptor modal;
         modal.Expect([](Dialog& d) { d.EndDialog(res::IDOK); });
         shell::CEnclosureApp app;
         app.SetProfilePath(dir.filePath("dovrek.ini"));
         QVERIFY(app.InitInstance());
-        auto* bar = app.MainWindow()->findChild<QToolBar*>();
+        auto* bar = app.Frame()->findChild<QToolBar*>();
         QVERIFY(bar);
         QStringList heard;
         QStringList tips;
@@ -327,10 +327,10 @@ private slots:
             tips << button->toolTip() + "|" + button->defaultAction()->statusTip();
         }
         // Every menu command, highlighted, puts its prompt in the status bar's message pane.
-        auto* status = app.MainWindow()->findChild<platform::FrameStatusBar*>();
+        auto* status = app.Frame()->findChild<platform::FrameStatusBar*>();
         QVERIFY(status);
         int prompts = 0;
-        QWidget* menus = static_cast<QMainWindow*>(app.MainWindow())->menuWidget();
+        QWidget* menus = app.Frame()->menuWidget();
         std::function<void(QMenu*)> highlight = [&](QMenu* menu) {
             for (QAction* action : menu->actions()) {
                 if (action->menu()) {
@@ -347,8 +347,6 @@ private slots:
             highlight(top->menu());
         }
         QCOMPARE(prompts, 13);  // every item of the form's menus
-        delete app.MainWindow();
-        app.SetMainWindow(nullptr);
         QCOMPARE(heard, (QStringList{"push button|Dimensions", "push button|Conversion",
                                      "push button|Print", "push button|About Dovrek",
                                      "push button|Help"}));
@@ -361,8 +359,8 @@ private slots:
     }
 
     void cleanupTestCase() {
+        platform::SetMainWindow(nullptr);
         m_frame.reset();
-        m_app.reset();
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 

@@ -7,9 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/application.h"
+#include "platform/dialog.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
 #include "shell/enclosure_app.h"
+#include "shell/main_frame.h"
 
 using namespace dovrek;
 using platform::Dialog;
@@ -39,8 +42,8 @@ class KeyboardTest : public QObject {
     // The next dialog is closed by Esc once it has said what it is.
     void ExpectClosedByEsc() {
         m_modal->Expect([this](Dialog& d) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d,
-                            Qt::Key_Escape);
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : static_cast<QWidget*>(&d), Qt::Key_Escape);
             m_closed << QString::fromStdString(d.Caption());
             QVERIFY(!d.isVisible());
         });
@@ -58,9 +61,9 @@ private slots:
         QVERIFY(m_app->InitInstance());
         QCOMPARE(m_closed, QStringList{""});
         m_closed.clear();
-        m_app->MainWindow()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_app->MainWindow()));
-        auto* vas = m_app->MainWindow()->findChild<QLineEdit*>(QString::number(res::IDC_VAS));
+        m_app->Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_app->Frame()));
+        auto* vas = m_app->Frame()->findChild<QLineEdit*>(QString::number(res::IDC_VAS));
         QVERIFY(vas);
         vas->setFocus();
     }
@@ -68,10 +71,9 @@ private slots:
         QCOMPARE(m_modal->Unexpected(), 0);
         QCOMPARE(m_modal->Unfinished(), 0);
         QCOMPARE(m_modal->Pending(), std::size_t(0));
-        m_app->CloseHelp();
-        delete m_app->MainWindow();
-        m_app->SetMainWindow(nullptr);
+        m_app->Frame()->CloseHelp();
         m_app.reset();
+        platform::SetMainWindow(nullptr);
         m_modal.reset();
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }
@@ -99,9 +101,9 @@ private slots:
 
     void f1OpensHelpOverTheFrameAndEscClosesIt() {
         Key(Qt::Key_F1);
-        QPointer<QWidget> help = m_app->Help();
+        QPointer<QWidget> help = m_app->Frame()->Help();
         QVERIFY(help && help->isVisible());
-        QVERIFY(help->frameGeometry().intersects(m_app->MainWindow()->frameGeometry()));
+        QVERIFY(help->frameGeometry().intersects(m_app->Frame()->frameGeometry()));
         QTRY_COMPARE(QApplication::activeWindow(), help.data());
         Key(Qt::Key_Escape);
         QTRY_VERIFY(!help);
