@@ -16,7 +16,7 @@ constexpr std::string_view kUsage =
     "                   [--qtc Q] [--vent-diameter D] [--vents N] [--s S] [--f3l F]\n"
     "                   [--speakers N] [--box-volume V]\n"
     "                   [--coupling none|acoustic-coupled|isobaric|acoustic-isobaric] [--json]\n"
-    "       dovrek-calc batch < designs.jsonl\n"
+    "       dovrek-calc batch [FILE | -]\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
     "       dovrek-calc --help | --version\n"
