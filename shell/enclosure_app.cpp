@@ -1,5 +1,8 @@
 #include "shell/enclosure_app.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <cstdint>
@@ -32,6 +35,18 @@ QPoint CenteredTopLeft(int dialogWidth, int dialogHeight, int clientWidth, int c
     return {Short(x - Short(dialogWidth) / 2), Short(y - Short(dialogHeight) / 2)};
 }
 
+QIcon ThemeIconOr(const QIcon& builtIn) {
+    const QString id = QString::fromLatin1(kDesktopId);
+    const QString prefixIcons =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String("/../share/icons"));
+    QStringList paths = QIcon::themeSearchPaths();
+    if (!paths.contains(prefixIcons) && QDir(prefixIcons).exists()) {
+        paths.prepend(prefixIcons);
+        QIcon::setThemeSearchPaths(paths);
+    }
+    return QIcon::hasThemeIcon(id) ? QIcon::fromTheme(id) : builtIn;
+}
+
 CEnclosureApp::CEnclosureApp() = default;
 
 bool CEnclosureApp::InitInstance() {
@@ -48,6 +63,9 @@ bool CEnclosureApp::InitInstance() {
         delete frame;
         return false;
     }
+    // Docks and task bars match the frame to the desktop entry and show the theme's icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    frame->setWindowIcon(ThemeIconOr(frame->windowIcon()));
     SetMainWindow(frame);
     OnFileNew();
     // The launch asks for nothing else, so the frame comes back to its normal size.

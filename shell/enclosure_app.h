@@ -2,6 +2,7 @@
 // window of the program shares (the number rule and centring a dialog over its owner).
 #pragma once
 
+#include <QIcon>
 #include <QPoint>
 
 #include "platform/dialog.h"
@@ -14,6 +15,13 @@ namespace dovrek::shell {
 // toward zero, and nothing clamped, so a large dialog may reach off screen.
 QPoint CenteredTopLeft(int dialogWidth, int dialogHeight, int clientWidth, int clientHeight,
                        QPoint clientOriginOnScreen);
+
+// The one id of the desktop entry, the theme icon and the AppStream metainfo.
+inline constexpr const char* kDesktopId = "io.github.dovrek.Dovrek";
+
+// The program's icon from the hicolor theme under the program's own prefix or the system's
+// data folders, where it is installed; `builtIn` otherwise.
+QIcon ThemeIconOr(const QIcon& builtIn);
 
 class CEnclosureApp : public platform::DocumentApp {
 public:

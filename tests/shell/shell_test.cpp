@@ -100,6 +100,7 @@ private slots:
     void helpModeClickPicksTopicOfWindow();
     void missingHelpFileIsReported();
     void helpFileHasEveryTopic();
+    void helpFileFoundInstalledFirstThenBeside();
 };
 
 void ShellTest::centredTopLeft_data() {
@@ -435,6 +436,21 @@ void ShellTest::missingHelpFileIsReported() {
     s.frame()->ExecuteCommand(res::ID_HELP_INDEX);
     QCOMPARE(s.Messages(), std::vector<std::string>{"Failed to launch help."});
     QVERIFY(!s.app.Help());
+}
+
+void ShellTest::helpFileFoundInstalledFirstThenBeside() {
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath("bin") && QDir(prefix.path()).mkpath("share/dovrek"));
+    const QString exe = prefix.filePath("bin/dovrek");
+    const QString beside = prefix.filePath("bin/dovrek.hlp");
+    QCOMPARE(platform::HelpFilePathFor(exe), beside);
+    const QString installed = prefix.filePath("share/dovrek/dovrek.hlp");
+    QVERIFY(QFile(installed).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(beside).open(QIODevice::WriteOnly));
+    QCOMPARE(platform::HelpFilePathFor(exe), installed);
+    // A folder of that name is not the file.
+    QVERIFY(QFile::remove(installed) && QDir(prefix.path()).mkpath("share/dovrek/dovrek.hlp"));
+    QCOMPARE(platform::HelpFilePathFor(exe), beside);
 }
 
 void ShellTest::helpFileHasEveryTopic() {
