@@ -5,6 +5,7 @@
 
 #include "form/imprint_text.h"
 #include "platform/application.h"
+#include "platform/pictures.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
@@ -29,8 +30,10 @@ bool CIdleScreenDlg::OnInitDialog() {
         owner->installEventFilter(this);
     }
     const std::string_view path = res::BitmapPath(res::IDB_LOGO);
-    m_bmLogo = QPixmap(QString::fromUtf8(path.data(), qsizetype(path.size())));
-    m_rcLogo = QRect(kLogoOrigin, m_bmLogo.size());
+    // The drawing made for this screen's scale, so that it is never magnified.
+    m_bmLogo = platform::LoadPicture(QString::fromUtf8(path.data(), qsizetype(path.size())),
+                                     devicePixelRatioF());
+    m_rcLogo = QRect(kLogoOrigin, m_bmLogo.deviceIndependentSize().toSize());
     return true;
 }
 

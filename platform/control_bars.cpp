@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "platform/menus.h"
+#include "platform/pictures.h"
 #include "platform/resource_text.h"
 #include "resources/ids.h"
 
@@ -28,16 +29,23 @@ CommandToolBar::CommandToolBar(int barId, QWidget* parent) : QToolBar(parent), m
 }
 
 bool CommandToolBar::LoadBitmap(const QString& path, QSize imageSize) {
-    const QPixmap strip(path);
-    if (strip.isNull() || imageSize.isEmpty() || strip.height() < imageSize.height()) {
+    // The strip at every scale it is drawn at; Qt picks the one that suits the screen.
+    const QList<QPixmap> strips = LoadPictureScales(path);
+    if (strips.isEmpty() || imageSize.isEmpty() || strips.front().height() < imageSize.height()) {
         return false;
     }
     m_images.clear();
     m_imageSize = imageSize;
-    for (int x = 0; x + imageSize.width() <= strip.width(); x += imageSize.width()) {
-        QPixmap image = strip.copy(QRect(QPoint(x, 0), imageSize));
-        image.setMask(image.createMaskFromColor(kPictureGround, Qt::MaskInColor));
-        m_images.push_back(image);
+    for (int x = 0; x + imageSize.width() <= strips.front().width(); x += imageSize.width()) {
+        QIcon icon;
+        for (const QPixmap& strip : strips) {
+            const qreal scale = strip.devicePixelRatio();
+            QPixmap image = strip.copy(QRect(QPoint(x, 0) * scale, imageSize * scale));
+            image.setMask(image.createMaskFromColor(kPictureGround, Qt::MaskInColor));
+            image.setDevicePixelRatio(scale);
+            icon.addPixmap(image);
+        }
+        m_images.push_back(icon);
     }
     setIconSize(imageSize);
     return !m_images.empty();
@@ -59,7 +67,7 @@ bool CommandToolBar::SetButtons(std::span<const int> commands) {
             continue;
         }
         QAction* action = MakeCommandAction(command, QString(), this);
-        action->setIcon(QIcon(m_images[image++]));
+        action->setIcon(m_images[image++]);
         connect(action, &QAction::triggered, this,
                 [this, command] { emit CommandTriggered(command); });
         addAction(action);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/pictures.h"
 #include "platform/test_support.h"
 
 namespace dovrek::platform {
@@ -266,8 +267,8 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
             auto* label = new QLabel(m_surface);
             int iconId = 0;
             std::from_chars(ctl.text.data(), ctl.text.data() + ctl.text.size(), iconId);
-            const QPixmap pixmap(FromUtf8(res::IconPath(iconId)));
-            label->setPixmap(pixmap);
+            label->setPixmap(
+                LoadPicture(FromUtf8(res::IconPath(iconId)), label->devicePixelRatioF()));
             widget = label;
             break;
         }
@@ -289,7 +290,7 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
         // Icons keep their own size.
         const auto* label = static_cast<QLabel*>(widget);
         if (!label->pixmap().isNull()) {
-            place.setSize(label->pixmap().size());
+            place.setSize(label->pixmap().deviceIndependentSize().toSize());
         }
     }
     widget->setGeometry(place);

@@ -1,0 +1,23 @@
+// The built-in pictures at every scale they are drawn at, so that screens scaled by two or
+// three show them sharp instead of magnified. A picture "name.ext" may have "name@2x.ext"
+// and "name@3x.ext" beside it, the same drawing with two and three times the pixels.
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+namespace dovrek::platform {
+
+// "name@<scale>x.ext" for "name.ext"; the path itself for scale 1.
+QString PicturePathAtScale(const QString& path, int scale);
+
+// Every drawn scale of the picture, 1x first, each with its device pixel ratio set; empty
+// when even the 1x picture cannot be read.
+QList<QPixmap> LoadPictureScales(const QString& path);
+
+// The drawn scale that suits `devicePixelRatio` (the smallest at least as large, else the
+// largest), so it keeps its 1x size on screen; null when the picture cannot be read.
+QPixmap LoadPicture(const QString& path, qreal devicePixelRatio);
+
+}  // namespace dovrek::platform
