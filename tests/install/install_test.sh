@@ -3,9 +3,10 @@
 # file in its place, nothing executable that is not a program, the desktop entry and the
 # AppStream metainfo clean under their validators (when installed), the installed
 # dovrek-calc giving the worked example, and the installed dovrek finding its help file.
-#   install_test.sh BUILD_DIR
+#   install_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$1
+source=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 failures=0
@@ -69,6 +70,16 @@ if [ "$gui" -eq 1 ]; then
   version=$("$prefix/bin/dovrek-calc" --version | sed 's/^dovrek-calc //')
   grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
     fail "metainfo has no release $version"
+  # The screenshot it names is kept in the repository, at the size it gives.
+  image=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/v[0-9.]*/\(.*\)</image>|\1 \2 \3|p' \
+    "$prefix/share/metainfo/$id.metainfo.xml")
+  read -r sw sh shot <<<"$image"
+  if [ -f "$source/$shot" ]; then
+    read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$source/$shot")
+    [ "$w $h" = "$sw $sh" ] || fail "$shot is ${w}x${h}, the metainfo says ${sw}x${sh}"
+  else
+    fail "the metainfo's screenshot '$shot' is not in the repository"
+  fi
   if command -v desktop-file-validate >/dev/null; then
     out=$(desktop-file-validate "$desktop" 2>&1)
     [ -z "$out" ] || fail "desktop-file-validate: $out"
