@@ -6,8 +6,8 @@
 #include <QColor>
 
 #include "engine/design.h"
-#include "form/idle_timer.h"
 #include "form/suitability_dlg.h"
+#include "idle/idle_timer.h"
 #include "platform/form_view.h"
 
 namespace dovrek::form {
@@ -37,7 +37,7 @@ public:
     const DesignForm& Record() const { return m_record; }
     EnclosureType GetEnclosureType() const { return m_record.m_nEnclosureType; }
     bool BoxVolumeEdited() const { return m_record.m_bBoxVolumeEdited; }
-    const IdleTimer& Idle() const { return m_idle; }
+    const idle::IdleTimer& Idle() const { return m_idle; }
     CSuitabilityDlg& Suitability() { return m_dlgSuitability; }
 
 private:
@@ -52,7 +52,7 @@ private:
     DesignForm m_record;
     // Mid grey behind the labels, units, buttons and the form itself.
     QColor m_crBackground{128, 128, 128};
-    IdleTimer m_idle{*this};
+    idle::IdleTimer m_idle{*this};
     CSuitabilityDlg m_dlgSuitability;
 };
 
