@@ -101,6 +101,7 @@ private slots:
     void missingHelpFileIsReported();
     void helpFileHasEveryTopic();
     void helpFileFoundInstalledFirstThenBeside();
+    void windowIconFromTheThemeWhereInstalled();
 };
 
 void ShellTest::centredTopLeft_data() {
@@ -451,6 +452,38 @@ void ShellTest::helpFileFoundInstalledFirstThenBeside() {
     // A folder of that name is not the file.
     QVERIFY(QFile::remove(installed) && QDir(prefix.path()).mkpath("share/dovrek/dovrek.hlp"));
     QCOMPARE(platform::HelpFilePathFor(exe), beside);
+}
+
+void ShellTest::windowIconFromTheThemeWhereInstalled() {
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    QPixmap builtInPicture(32, 32);
+    builtInPicture.fill(Qt::red);
+    const QIcon builtIn(builtInPicture);
+
+    QTemporaryDir icons;
+    QIcon::setThemeSearchPaths({icons.path()});
+    QCOMPARE(shell::ThemeIconOr(builtIn).cacheKey(), builtIn.cacheKey());
+
+    QVERIFY(QDir(icons.path()).mkpath("hicolor/16x16/apps"));
+    QFile index(icons.filePath("hicolor/index.theme"));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write(
+        "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
+        "[16x16/apps]\nSize=16\nType=Fixed\n");
+    index.close();
+    QPixmap themePicture(16, 16);
+    themePicture.fill(Qt::blue);
+    QVERIFY(themePicture.save(
+        icons.filePath(QStringLiteral("hicolor/16x16/apps/%1.png").arg(shell::kDesktopId))));
+    QIcon::setThemeSearchPaths({icons.path()});
+    const QIcon theme = shell::ThemeIconOr(builtIn);
+    QVERIFY(theme.cacheKey() != builtIn.cacheKey());
+    QCOMPARE(theme.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
 }
 
 void ShellTest::helpFileHasEveryTopic() {
