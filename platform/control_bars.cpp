@@ -29,8 +29,8 @@ CommandToolBar::CommandToolBar(int barId, QWidget* parent) : QToolBar(parent), m
 }
 
 bool CommandToolBar::LoadBitmap(const QString& path, QSize imageSize) {
-    // The strip at every scale it is drawn at; Qt picks the one that suits the screen.
-    const QList<QPixmap> strips = LoadPictureScales(path);
+    // The strip at every scale drawn for the screens there are; Qt picks the one that suits.
+    const QList<QPixmap> strips = LoadPictureScales(path, qApp->devicePixelRatio());
     if (strips.isEmpty() || imageSize.isEmpty() || strips.front().height() < imageSize.height()) {
         return false;
     }

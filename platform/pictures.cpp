@@ -1,12 +1,27 @@
 #include "platform/pictures.h"
 
-#include <cmath>
+#include <QFile>
+#include <QImageReader>
+#include <iterator>
 
 namespace dovrek::platform {
 
 namespace {
-constexpr int kDrawnScales[] = {1, 2, 3};
+
+constexpr int kDrawnScales[] = {2, 3};
+
+// The drawing at `scale` when there is one of the right size for a 1x picture of `base`.
+QPixmap DrawnAt(const QString& path, QSize base, int scale) {
+    const QString scaled = PicturePathAtScale(path, scale);
+    if (!QFile::exists(scaled) || QImageReader(scaled).size() != base * scale) {
+        return {};
+    }
+    QPixmap pixmap(scaled);
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
 }
+
+}  // namespace
 
 QString PicturePathAtScale(const QString& path, int scale) {
     if (scale == 1) {
@@ -21,34 +36,38 @@ QString PicturePathAtScale(const QString& path, int scale) {
     return path.left(dot) + suffix + path.mid(dot);
 }
 
-QList<QPixmap> LoadPictureScales(const QString& path) {
-    QList<QPixmap> scales;
-    QSize base;
+QList<QPixmap> LoadPictureScales(const QString& path, qreal upToRatio) {
+    QPixmap one(path);
+    if (one.isNull()) {
+        return {};
+    }
+    QList<QPixmap> scales{one};
+    // Larger drawings cost memory and start-up time; only those a screen can use are read.
     for (int scale : kDrawnScales) {
-        QPixmap pixmap(PicturePathAtScale(path, scale));
-        if (scale == 1) {
-            if (pixmap.isNull()) {
-                return {};
-            }
-            base = pixmap.size();
-        } else if (pixmap.isNull() || pixmap.size() != base * scale) {
-            // A picture not drawn at this scale, or drawn to another shape, is left to Qt.
-            continue;
+        if (scales.back().devicePixelRatio() >= upToRatio) {
+            break;
         }
-        pixmap.setDevicePixelRatio(scale);
-        scales.append(pixmap);
+        if (QPixmap drawn = DrawnAt(path, one.size(), scale); !drawn.isNull()) {
+            scales.append(drawn);
+        }
     }
     return scales;
 }
 
 QPixmap LoadPicture(const QString& path, qreal devicePixelRatio) {
-    const QList<QPixmap> scales = LoadPictureScales(path);
-    for (const QPixmap& pixmap : scales) {
-        if (pixmap.devicePixelRatio() >= devicePixelRatio) {
-            return pixmap;
+    if (devicePixelRatio > 1) {
+        const QSize base = QImageReader(path).size();
+        for (int scale : kDrawnScales) {
+            const bool largest = scale == kDrawnScales[std::size(kDrawnScales) - 1];
+            if (scale < devicePixelRatio && !largest) {
+                continue;
+            }
+            if (QPixmap drawn = DrawnAt(path, base, scale); !drawn.isNull()) {
+                return drawn;
+            }
         }
     }
-    return scales.isEmpty() ? QPixmap() : scales.back();
+    return QPixmap(path);
 }
 
 }  // namespace dovrek::platform

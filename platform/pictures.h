@@ -12,9 +12,9 @@ namespace dovrek::platform {
 // "name@<scale>x.ext" for "name.ext"; the path itself for scale 1.
 QString PicturePathAtScale(const QString& path, int scale);
 
-// Every drawn scale of the picture, 1x first, each with its device pixel ratio set; empty
-// when even the 1x picture cannot be read.
-QList<QPixmap> LoadPictureScales(const QString& path);
+// The 1x picture and its drawn scales up to the first that covers `upToRatio`, smallest
+// first, each with its device pixel ratio set; empty when the 1x picture cannot be read.
+QList<QPixmap> LoadPictureScales(const QString& path, qreal upToRatio);
 
 // The drawn scale that suits `devicePixelRatio` (the smallest at least as large, else the
 // largest), so it keeps its 1x size on screen; null when the picture cannot be read.

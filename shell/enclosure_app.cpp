@@ -1,7 +1,9 @@
 #include "shell/enclosure_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -35,16 +37,20 @@ QPoint CenteredTopLeft(int dialogWidth, int dialogHeight, int clientWidth, int c
     return {Short(x - Short(dialogWidth) / 2), Short(y - Short(dialogHeight) / 2)};
 }
 
-QIcon ThemeIconOr(const QIcon& builtIn) {
-    const QString id = QString::fromLatin1(kDesktopId);
-    const QString prefixIcons =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String("/../share/icons"));
-    QStringList paths = QIcon::themeSearchPaths();
-    if (!paths.contains(prefixIcons) && QDir(prefixIcons).exists()) {
-        paths.prepend(prefixIcons);
-        QIcon::setThemeSearchPaths(paths);
+QIcon InstalledIconOr(const QString& programFolder, const QIcon& builtIn, int largest) {
+    // The files are named directly rather than looked up through Qt's icon themes, whose
+    // first lookup reads every theme index there is and costs start-up several milliseconds.
+    const QString file = QDir::cleanPath(programFolder + QLatin1String("/../share/icons/hicolor")) +
+                         QLatin1String("/%1x%1/apps/") + QLatin1String(kDesktopId) +
+                         QLatin1String(".png");
+    QIcon icon;
+    for (int size : kThemeIconSizes) {
+        const QString sized = file.arg(size);
+        if (size <= largest && QFile::exists(sized)) {
+            icon.addFile(sized, QSize(size, size));
+        }
     }
-    return QIcon::hasThemeIcon(id) ? QIcon::fromTheme(id) : builtIn;
+    return icon.isNull() ? builtIn : icon;
 }
 
 CEnclosureApp::CEnclosureApp() = default;
@@ -65,7 +71,11 @@ bool CEnclosureApp::InitInstance() {
     }
     // Docks and task bars match the frame to the desktop entry and show the theme's icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
-    frame->setWindowIcon(ThemeIconOr(frame->windowIcon()));
+    // Every size given goes to the window manager with the window, so only those up to
+    // twice the usual title and task bar sizes on this screen.
+    frame->setWindowIcon(InstalledIconOr(QCoreApplication::applicationDirPath(),
+                                         frame->windowIcon(),
+                                         qRound(64 * qApp->devicePixelRatio())));
     SetMainWindow(frame);
     OnFileNew();
     // The launch asks for nothing else, so the frame comes back to its normal size.

@@ -19,9 +19,13 @@ QPoint CenteredTopLeft(int dialogWidth, int dialogHeight, int clientWidth, int c
 // The one id of the desktop entry, the theme icon and the AppStream metainfo.
 inline constexpr const char* kDesktopId = "io.github.dovrek.Dovrek";
 
-// The program's icon from the hicolor theme under the program's own prefix or the system's
-// data folders, where it is installed; `builtIn` otherwise.
-QIcon ThemeIconOr(const QIcon& builtIn);
+// The sizes of the program's icon in the hicolor theme, besides the scalable one.
+inline constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The program's icon from the hicolor theme installed with it, in share/icons/ beside the
+// `programFolder` (bin/) it runs from, in the sizes up to `largest` pixels; `builtIn` where
+// none of those is installed.
+QIcon InstalledIconOr(const QString& programFolder, const QIcon& builtIn, int largest);
 
 class CEnclosureApp : public platform::DocumentApp {
 public:

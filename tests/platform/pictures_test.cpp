@@ -40,7 +40,9 @@ private slots:
     void pathAtScale();
     void drawnScaleForRatio_data();
     void drawnScaleForRatio();
-    void toolbarImagesAtEveryScale();
+    void scalesReadUpToTheRatio_data();
+    void scalesReadUpToTheRatio();
+    void toolbarImagesAtTheScreensScale();
     void aboutIconDrawnForTheScreen();
 };
 
@@ -88,7 +90,34 @@ void PicturesTest::drawnScaleForRatio() {
     QVERIFY(LoadPicture(QStringLiteral(":/dovrek/none.png"), ratio).isNull());
 }
 
-void PicturesTest::toolbarImagesAtEveryScale() {
+void PicturesTest::scalesReadUpToTheRatio_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QList<qreal>>("scales");
+    const QString strip = Path(res::BitmapPath(res::IDR_MAINFRAME));
+    const QString page = Path(res::IconPath(res::IDR_BACKTYPE));
+    QTest::newRow("strip 1") << strip << 1.0 << QList<qreal>{1};
+    QTest::newRow("strip 1.5") << strip << 1.5 << QList<qreal>{1, 2};
+    QTest::newRow("strip 2") << strip << 2.0 << QList<qreal>{1, 2};
+    QTest::newRow("strip 2.5") << strip << 2.5 << QList<qreal>{1, 2, 3};
+    QTest::newRow("strip 4") << strip << 4.0 << QList<qreal>{1, 2, 3};
+    QTest::newRow("page 3") << page << 3.0 << QList<qreal>{1};
+    QTest::newRow("missing") << QString(":/dovrek/none.png") << 2.0 << QList<qreal>{};
+}
+
+void PicturesTest::scalesReadUpToTheRatio() {
+    QFETCH(QString, path);
+    QFETCH(qreal, ratio);
+    QFETCH(QList<qreal>, scales);
+    QList<qreal> got;
+    for (const QPixmap& pixmap : LoadPictureScales(path, ratio)) {
+        got.append(pixmap.devicePixelRatio());
+        QCOMPARE(pixmap.deviceIndependentSize(), LoadPictureScales(path, 1).front().size());
+    }
+    QCOMPARE(got, scales);
+}
+
+void PicturesTest::toolbarImagesAtTheScreensScale() {
     CommandToolBar bar(res::IDW_TOOLBAR, nullptr);
     const QString strip = Path(res::BitmapPath(res::IDR_MAINFRAME));
     QVERIFY(bar.LoadBitmap(strip));
@@ -102,28 +131,28 @@ void PicturesTest::toolbarImagesAtEveryScale() {
     QCOMPARE(bar.iconSize(), QSize(16, 15));
     const QImage one(strip);
     int place = 0;
+    // The screen is scaled by two: each button shows its own 2x drawing.
+    constexpr int scale = 2;
+    const QImage twice =
+        QImage(PicturePathAtScale(strip, scale)).convertToFormat(QImage::Format_ARGB32);
     for (QAction* action : bar.CommandActions()) {
         const QImage tile1x = one.copy(place * 16, 0, 16, 15);
-        for (int scale : {2, 3}) {
-            const QPixmap shown = action->icon().pixmap(QSize(16, 15), scale);
-            QCOMPARE(shown.devicePixelRatio(), qreal(scale));
-            QCOMPARE(shown.size(), QSize(16, 15) * scale);
-            const QImage drawn = QImage(PicturePathAtScale(strip, scale))
-                                     .copy(place * 16 * scale, 0, 16 * scale, 15 * scale)
-                                     .convertToFormat(QImage::Format_ARGB32);
-            // Its own drawing, with the grey ground left out, and not the 1x one magnified.
-            const QImage image = Opaque(shown);
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    const bool ground = drawn.pixel(x, y) == qRgb(192, 192, 192);
-                    QCOMPARE(qAlpha(image.pixel(x, y)), ground ? 0 : 255);
-                    if (!ground) {
-                        QCOMPARE(image.pixel(x, y), drawn.pixel(x, y));
-                    }
+        const QPixmap shown = action->icon().pixmap(QSize(16, 15), scale);
+        QCOMPARE(shown.devicePixelRatio(), qreal(scale));
+        QCOMPARE(shown.size(), QSize(16, 15) * scale);
+        const QImage drawn = twice.copy(place * 16 * scale, 0, 16 * scale, 15 * scale);
+        // Its own drawing, with the grey ground left out, and not the 1x one magnified.
+        const QImage image = Opaque(shown);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool ground = drawn.pixel(x, y) == qRgb(192, 192, 192);
+                QCOMPARE(qAlpha(image.pixel(x, y)), ground ? 0 : 255);
+                if (!ground) {
+                    QCOMPARE(image.pixel(x, y), drawn.pixel(x, y));
                 }
             }
-            QVERIFY(drawn != Magnified(tile1x, scale).convertToFormat(QImage::Format_ARGB32));
         }
+        QVERIFY(drawn != Magnified(tile1x, scale).convertToFormat(QImage::Format_ARGB32));
         ++place;
     }
 }

@@ -455,35 +455,29 @@ void ShellTest::helpFileFoundInstalledFirstThenBeside() {
 }
 
 void ShellTest::windowIconFromTheThemeWhereInstalled() {
-    const QStringList searchPaths = QIcon::themeSearchPaths();
-    const QString themeName = QIcon::themeName();
-    QIcon::setThemeName(QStringLiteral("hicolor"));
     QPixmap builtInPicture(32, 32);
     builtInPicture.fill(Qt::red);
     const QIcon builtIn(builtInPicture);
 
-    QTemporaryDir icons;
-    QIcon::setThemeSearchPaths({icons.path()});
-    QCOMPARE(shell::ThemeIconOr(builtIn).cacheKey(), builtIn.cacheKey());
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath("bin"));
+    const QString bin = prefix.filePath("bin");
+    QCOMPARE(shell::InstalledIconOr(bin, builtIn, 64).cacheKey(), builtIn.cacheKey());
 
-    QVERIFY(QDir(icons.path()).mkpath("hicolor/16x16/apps"));
-    QFile index(icons.filePath("hicolor/index.theme"));
-    QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write(
-        "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
-        "[16x16/apps]\nSize=16\nType=Fixed\n");
-    index.close();
-    QPixmap themePicture(16, 16);
-    themePicture.fill(Qt::blue);
-    QVERIFY(themePicture.save(
-        icons.filePath(QStringLiteral("hicolor/16x16/apps/%1.png").arg(shell::kDesktopId))));
-    QIcon::setThemeSearchPaths({icons.path()});
-    const QIcon theme = shell::ThemeIconOr(builtIn);
-    QVERIFY(theme.cacheKey() != builtIn.cacheKey());
-    QCOMPARE(theme.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
-
-    QIcon::setThemeSearchPaths(searchPaths);
-    QIcon::setThemeName(themeName);
+    for (int size : {16, 48, 128}) {
+        const QString apps =
+            prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps").arg(size));
+        QVERIFY(QDir().mkpath(apps));
+        QPixmap picture(size, size);
+        picture.fill(size == 16 ? Qt::blue : Qt::green);
+        QVERIFY(picture.save(apps + QLatin1Char('/') + shell::kDesktopId + ".png"));
+    }
+    const QIcon installed = shell::InstalledIconOr(bin, builtIn, 64);
+    QCOMPARE(installed.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
+    QCOMPARE(installed.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+    QCOMPARE(installed.pixmap(48, 48).toImage().pixelColor(8, 8), QColor(Qt::green));
+    QCOMPARE(shell::InstalledIconOr(bin, builtIn, 128).availableSizes().size(), 3);
+    QCOMPARE(shell::InstalledIconOr(bin, builtIn, 8).cacheKey(), builtIn.cacheKey());
 }
 
 void ShellTest::helpFileHasEveryTopic() {
