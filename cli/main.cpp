@@ -31,6 +31,11 @@ int Run(const std::vector<std::string_view>& args) {
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "--version") {
+        if (!rest.empty()) {
+            throw UsageError("unexpected argument " + Quoted(rest.front()));
+        }
+    }
     if (command == "--help" || command == "-h") {
         throw HelpRequested{};
     }
