@@ -6,6 +6,7 @@
 #include "idle/imprint_text.h"
 #include "platform/application.h"
 #include "platform/pictures.h"
+#include "platform/resource_text.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
@@ -31,8 +32,7 @@ bool CIdleScreenDlg::OnInitDialog() {
     }
     const std::string_view path = res::BitmapPath(res::IDB_LOGO);
     // The drawing made for this screen's scale, so that it is never magnified.
-    m_bmLogo = platform::LoadPicture(QString::fromUtf8(path.data(), qsizetype(path.size())),
-                                     devicePixelRatioF());
+    m_bmLogo = platform::LoadPicture(platform::ToQString(path), devicePixelRatioF());
     m_rcLogo = QRect(kLogoOrigin, m_bmLogo.deviceIndependentSize().toSize());
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/control_bars.h"
 #include "platform/dialog.h"
+#include "platform/menus.h"
 #include "platform/pictures.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
@@ -127,7 +128,8 @@ void PicturesTest::toolbarImagesAtTheScreensScale() {
                             res::ID_FILE_PRINT,
                             res::ID_APP_ABOUT,
                             res::ID_CONTEXT_HELP};
-    QVERIFY(bar.SetButtons(commands));
+    QVERIFY(bar.SetButtons(
+        commands, [&bar](int command) { return MakeCommandAction(command, QString(), &bar); }));
     QCOMPARE(bar.iconSize(), QSize(16, 15));
     const QImage one(strip);
     int place = 0;
@@ -135,7 +137,12 @@ void PicturesTest::toolbarImagesAtTheScreensScale() {
     constexpr int scale = 2;
     const QImage twice =
         QImage(PicturePathAtScale(strip, scale)).convertToFormat(QImage::Format_ARGB32);
-    for (QAction* action : bar.CommandActions()) {
+    for (int command : commands) {
+        if (command == kSeparator) {
+            continue;
+        }
+        const QAction* action = bar.ActionFor(command);
+        QVERIFY(action);
         const QImage tile1x = one.copy(place * 16, 0, 16, 15);
         const QPixmap shown = action->icon().pixmap(QSize(16, 15), scale);
         QCOMPARE(shown.devicePixelRatio(), qreal(scale));
