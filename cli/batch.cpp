@@ -1,8 +1,10 @@
 #include "cli/batch.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "cli/analysis_json.h"
 #include "cli/design_job.h"
 #include "cli/json_out.h"
 #include "cli/stream_io.h"
@@ -18,15 +20,28 @@ void AppendError(std::string& out, std::size_t lineNumber, std::string_view prob
     out += '}';
 }
 
+// What one line asks for besides its design.
+struct LineExtras {
+    std::optional<AnalysisSettings> analysis;
+};
+
 void CalculateLine(std::string& out, std::size_t lineNumber, designio::DesignReader& reader,
-                   std::string_view line) {
+                   std::string_view line, LineExtras& extras, Units units) {
     DesignRequest request;
+    extras = {};
     if (const designio::Problem problem = reader.Read(line, request, true)) {
         AppendError(out, lineNumber, *problem);
         return;
     }
     try {
-        AppendDesignJson(out, RunDesign(std::move(request)));
+        const DesignRun run = RunDesign(std::move(request), units);
+        AppendDesignJson(out, run);
+        if (extras.analysis) {
+            out.pop_back();  // the design object's closing brace
+            out += ",\"analysis\":";
+            AppendBatchAnalysis(out, run, *extras.analysis);
+            out += '}';
+        }
     } catch (const CouplingRefused& e) {
         AppendError(out, lineNumber, e.what());
     }
@@ -51,10 +66,15 @@ void EchoLine(std::string& out, std::size_t lineNumber, designio::DesignReader& 
 
 }  // namespace
 
-int RunBatch(BatchMode mode, int inFd, int outFd) {
+int RunBatch(BatchMode mode, int inFd, int outFd, Units units) {
     OutputBuffer output(outFd);
     LineReader input(inFd, output, designio::kMaxInputBytes, designio::kPadding);
     designio::DesignReader reader;
+    LineExtras extras;
+    reader.Accept("analysis", [&extras](simdjson::dom::element value) -> designio::Problem {
+        extras.analysis.emplace();
+        return AnalysisSettingsFromJson(value, *extras.analysis);
+    });
     std::string_view line;
     std::size_t lineNumber = 0;
     for (LineReader::Got got; (got = input.Next(line)) != LineReader::Got::End;) {
@@ -65,7 +85,7 @@ int RunBatch(BatchMode mode, int inFd, int outFd) {
         } else if (mode == BatchMode::Echo) {
             EchoLine(out, lineNumber, reader, line);
         } else {
-            CalculateLine(out, lineNumber, reader, line);
+            CalculateLine(out, lineNumber, reader, line, extras, units);
         }
         out += '\n';
         output.FlushIfLarge();

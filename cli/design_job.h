@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/units.h"
 #include "designio/design_names.h"
 #include "designio/design_reader.h"
 #include "engine/design.h"
@@ -35,10 +36,12 @@ struct DesignRun {
     CalcOutcome outcome;
     SuitabilityData suitability;
     bool ebpStored = false;
+    Units units = Units::Form;
 };
 
 // Throws CouplingRefused.
-DesignRun RunDesign(DesignRequest request);
+// units: of the volume and length texts, as typed and as shown.
+DesignRun RunDesign(DesignRequest request, Units units = Units::Form);
 
 // The rows, notices, EBP and verdict of a completed design, one per line.
 std::string CompletedText(const DesignRun& run);

@@ -27,11 +27,16 @@ run_cases() {
     "dovrek-calc dimensions --unit |dovrek-calc,dimensions,--unit|cu.ft cu.in"
     "dovrek-calc convert 1 --from l|dovrek-calc,convert,1,--from,l|liters"
     "dovrek-calc convert 1 --to |dovrek-calc,convert,1,--to|cu.ft cu.in liters"
-    "dovrek-calc convert --|dovrek-calc,convert,--|--from --help --json --to"
+    "dovrek-calc convert --|dovrek-calc,convert,--|--from --help --json --to --units"
     "dovrek-calc batch $here/d|dovrek-calc,batch,$here/d|$here/designs.jsonl"
     "dovrek-calc batch $here/r|dovrek-calc,batch,$here/r|$here/runs"
     "dovrek-calc sealed --unit |dovrek-calc,sealed,--unit|"
     "dovrek-calc frobnicate --|dovrek-calc,frobnicate,--|"
+    "dovrek-calc response |dovrek-calc,response|bandpass sealed vented"
+    "dovrek-calc response vented --cabin-|dovrek-calc,response,vented,--cabin-|--cabin-corner --cabin-length --cabin-slope"
+    "dovrek-calc response vented --from |dovrek-calc,response,vented,--from|"
+    "dovrek-calc response vented --csv |dovrek-calc,response,vented,--csv|"
+    "dovrek-calc batch --units |dovrek-calc,batch,--units|form metric"
   )
   local c line words expected got
   for c in "${cases[@]}"; do

@@ -201,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 2,
                 "",
-                "dovrek-calc: missing command (sealed, vented, bandpass, batch, dimensions or "
-                "convert)\n"},
+                "dovrek-calc: missing command (sealed, vented, bandpass, response, batch, "
+                "dimensions or convert)\n"},
         CliCase{"UnknownCommand", {"reflex"}, 2, "", "dovrek-calc: unknown command 'reflex'\n"},
         CliCase{"UnknownOption",
                 {"sealed", "--vass", "2"},
