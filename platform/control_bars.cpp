@@ -38,12 +38,17 @@ bool CommandToolBar::LoadBitmap(const QString& path, QSize imageSize) {
     m_imageSize = imageSize;
     for (int x = 0; x + imageSize.width() <= strips.front().width(); x += imageSize.width()) {
         QIcon icon;
+        QPixmap image;
         for (const QPixmap& strip : strips) {
             const qreal scale = strip.devicePixelRatio();
-            QPixmap image = strip.copy(QRect(QPoint(x, 0) * scale, imageSize * scale));
+            image = strip.copy(QRect(QPoint(x, 0) * scale, imageSize * scale));
             image.setMask(image.createMaskFromColor(kPictureGround, Qt::MaskInColor));
             image.setDevicePixelRatio(scale);
             icon.addPixmap(image);
+        }
+        // Qt would magnify the 1x image for a screen scaled by 1.5; it takes an exact one.
+        if (const qreal ratio = qApp->devicePixelRatio(); ratio < image.devicePixelRatio()) {
+            icon.addPixmap(ReducedToRatio(image, ratio));
         }
         m_images.push_back(icon);
     }

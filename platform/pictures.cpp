@@ -63,11 +63,23 @@ QPixmap LoadPicture(const QString& path, qreal devicePixelRatio) {
                 continue;
             }
             if (QPixmap drawn = DrawnAt(path, base, scale); !drawn.isNull()) {
-                return drawn;
+                return ReducedToRatio(drawn, devicePixelRatio);
             }
         }
     }
     return QPixmap(path);
+}
+
+QPixmap ReducedToRatio(const QPixmap& drawing, qreal devicePixelRatio) {
+    if (drawing.devicePixelRatio() <= devicePixelRatio) {
+        return drawing;
+    }
+    const QSizeF logical = drawing.deviceIndependentSize();
+    const QSize pixels(qRound(logical.width() * devicePixelRatio),
+                       qRound(logical.height() * devicePixelRatio));
+    QPixmap reduced = drawing.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    reduced.setDevicePixelRatio(devicePixelRatio);
+    return reduced;
 }
 
 }  // namespace dovrek::platform

@@ -17,7 +17,13 @@ QString PicturePathAtScale(const QString& path, int scale);
 QList<QPixmap> LoadPictureScales(const QString& path, qreal upToRatio);
 
 // The drawn scale that suits `devicePixelRatio` (the smallest at least as large, else the
-// largest), so it keeps its 1x size on screen; null when the picture cannot be read.
+// largest), so it keeps its 1x size on screen; for a ratio between drawn scales (1.5) that
+// drawing reduced to the screen's pixels. Null when the picture cannot be read.
 QPixmap LoadPicture(const QString& path, qreal devicePixelRatio);
+
+// A drawing reduced smoothly to `devicePixelRatio`, for a screen scaled by a fraction no
+// drawing is made for: far sharper there than the 1x picture magnified. The drawing itself
+// when it already has that ratio or a smaller one.
+QPixmap ReducedToRatio(const QPixmap& drawing, qreal devicePixelRatio);
 
 }  // namespace dovrek::platform

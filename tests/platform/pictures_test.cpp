@@ -72,9 +72,9 @@ void PicturesTest::drawnScaleForRatio_data() {
     const QString logo = Path(res::BitmapPath(res::IDB_LOGO));
     const QString page = Path(res::IconPath(res::IDR_BACKTYPE));
     QTest::newRow("logo 1") << logo << 1.0 << 1.0 << QSize(298, 79);
-    QTest::newRow("logo 1.5") << logo << 1.5 << 2.0 << QSize(298, 79);
+    QTest::newRow("logo 1.5") << logo << 1.5 << 1.5 << QSize(298, 79);
     QTest::newRow("logo 2") << logo << 2.0 << 2.0 << QSize(298, 79);
-    QTest::newRow("logo 2.25") << logo << 2.25 << 3.0 << QSize(298, 79);
+    QTest::newRow("logo 2.25") << logo << 2.25 << 2.25 << QSize(298, 79);
     QTest::newRow("logo 4") << logo << 4.0 << 3.0 << QSize(298, 79);
     // Drawn at 1x only: that one is given, for Qt to scale.
     QTest::newRow("page 2") << page << 2.0 << 1.0 << QSize(32, 32);
@@ -133,7 +133,10 @@ void PicturesTest::toolbarImagesAtTheScreensScale() {
     QCOMPARE(bar.iconSize(), QSize(16, 15));
     const QImage one(strip);
     int place = 0;
-    // The screen is scaled by two: each button shows its own 2x drawing.
+    // Run on a screen scaled by two, each button shows its own 2x drawing; by 1.5, a picture
+    // of the screen's own pixels (not the 1x one, which the painter would magnify).
+    const qreal ratio = qApp->devicePixelRatio();
+    const QSize screenPixels(qRound(16 * ratio), qRound(15 * ratio));
     constexpr int scale = 2;
     const QImage twice =
         QImage(PicturePathAtScale(strip, scale)).convertToFormat(QImage::Format_ARGB32);
@@ -143,11 +146,15 @@ void PicturesTest::toolbarImagesAtTheScreensScale() {
         }
         const QAction* action = bar.ActionFor(command);
         QVERIFY(action);
-        const QImage tile1x = one.copy(place * 16, 0, 16, 15);
-        const QPixmap shown = action->icon().pixmap(QSize(16, 15), scale);
-        QCOMPARE(shown.devicePixelRatio(), qreal(scale));
-        QCOMPARE(shown.size(), QSize(16, 15) * scale);
-        const QImage drawn = twice.copy(place * 16 * scale, 0, 16 * scale, 15 * scale);
+        const int index = place++;
+        const QPixmap shown = action->icon().pixmap(QSize(16, 15), ratio);
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        QCOMPARE(shown.size(), screenPixels);
+        if (ratio != scale) {
+            continue;
+        }
+        const QImage tile1x = one.copy(index * 16, 0, 16, 15);
+        const QImage drawn = twice.copy(index * 16 * scale, 0, 16 * scale, 15 * scale);
         // Its own drawing, with the grey ground left out, and not the 1x one magnified.
         const QImage image = Opaque(shown);
         for (int y = 0; y < image.height(); ++y) {
@@ -160,12 +167,11 @@ void PicturesTest::toolbarImagesAtTheScreensScale() {
             }
         }
         QVERIFY(drawn != Magnified(tile1x, scale).convertToFormat(QImage::Format_ARGB32));
-        ++place;
     }
 }
 
 void PicturesTest::aboutIconDrawnForTheScreen() {
-    QCOMPARE(qApp->devicePixelRatio(), 2.0);
+    const qreal ratio = qApp->devicePixelRatio();
     ModalInterceptor modals;
     QSize pixels;
     QSize onScreen;
@@ -182,7 +188,7 @@ void PicturesTest::aboutIconDrawnForTheScreen() {
     });
     Dialog about(res::IDD_ABOUTBOX);
     about.DoModal();
-    QCOMPARE(pixels, QSize(64, 64));
+    QCOMPARE(pixels, QSize(qRound(32 * ratio), qRound(32 * ratio)));
     QCOMPARE(onScreen, QSize(32, 32));
     QCOMPARE(place, QSize(32, 32));
 }
