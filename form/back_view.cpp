@@ -1,9 +1,9 @@
 #include "form/back_view.h"
 
+#include <QLineEdit>
 #include <algorithm>
 
 #include "engine/messages.h"
-#include "form/accessible_names.h"
 #include "idle/idle_screen.h"
 #include "platform/message_box.h"
 #include "resources/ids.h"
@@ -95,7 +95,10 @@ void CBackView::DoDataExchange(platform::DataExchange& dx) {
 
 void CBackView::OnInitialUpdate() {
     platform::FormView::OnInitialUpdate();
-    NameControlsFromLabels(*this);
+    // The frame's key table leaves copying dead in these fields; no menu offers it instead.
+    for (QLineEdit* edit : Surface()->findChildren<QLineEdit*>()) {
+        edit->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
     if (QWidget* frame = GetParentFrame()) {
         frame->showMaximized();
     }
