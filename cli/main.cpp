@@ -21,7 +21,7 @@ constexpr std::string_view kUsage =
     "                   [--power W [--sd CM2 [--xmax MM]]] [--cabin-corner HZ | --cabin-length M]\n"
     "                   [--cabin-slope DB] [--from HZ] [--to HZ]\n"
     "                   [--points-per-octave N | --freq F ...] [--csv | --json]\n"
-    "       dovrek-calc batch < designs.jsonl\n"
+    "       dovrek-calc batch [FILE | -]\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
     "       dovrek-calc cutlist --volume V [--unit cu.ft|liters] --wall T\n"
