@@ -56,6 +56,16 @@ struct CommonInputs {
     bool AnyZero() const { return vas == 0 || fs == 0 || qes == 0 || qts == 0 || count == 0; }
 };
 
+DesignValues& CommonValues(CalcOutcome& out, const CommonInputs& in, float scaledVas) {
+    DesignValues& v = out.values;
+    v.vas = scaledVas;
+    v.fs = in.fs;
+    v.qes = in.qes;
+    v.qts = in.qts;
+    v.speakerCount = in.count;
+    return v;
+}
+
 bool ExamineCommon(const DesignForm& form, CommonInputs& in, CalcOutcome& out) {
     return Examined(ReadDecimal(form.m_strVas, in.vas), msg::kVasInvalid, out) &&
            Examined(ReadDecimal(form.m_strFs, in.fs), msg::kFsInvalid, out) &&
@@ -186,7 +196,9 @@ CalcOutcome CalculateSealed(DesignForm& form, SuitabilityData& suitability) {
         return Rejected(out, msg::kQtcEqualsQts);
     }
     const float r = Single(ratio);
-    AssignFormatResult(form.m_strBoxVolume, vas / (double{r} - 1.0));
+    const double boxVolume = vas / (double{r} - 1.0);
+    AssignFormatResult(form.m_strBoxVolume, boxVolume);
+    CommonValues(out, in, vas).boxVolume = boxVolume;
 
     const float b = Single(1.0 / std::pow(double{qtc}, 2.0) - 2.0);
     const float c = Single((std::pow(std::pow(double{b}, 2.0) + 4.0, 0.5) + b) * 0.5);
@@ -215,6 +227,7 @@ CalcOutcome CalculateVented(DesignForm& form, SuitabilityData& suitability) {
 
     // The typed volume is looked at only now, after the zero tests.
     float vb = 0;
+    double boxVolume = 0;
     double f3 = 0;
     if (form.m_bBoxVolumeEdited) {
         if (!Examined(ReadDecimal(form.m_strBoxVolume, vb), msg::kBoxVolumeInvalid, out)) {
@@ -223,11 +236,13 @@ CalcOutcome CalculateVented(DesignForm& form, SuitabilityData& suitability) {
         if (vb == 0) {
             return Rejected(out, msg::kBoxVolumeZero);
         }
+        boxVolume = vb;
         f3 = std::pow(vas / double{vb}, 0.44) * fs;
     } else {
         const double computed = std::pow(qts, 2.78) * 15.0 * vas;
         AssignFormatResult(form.m_strBoxVolume, computed);
         vb = Single(computed);
+        boxVolume = computed;
         f3 = std::pow(qts, -1.4) * double{0.26f} * fs;
     }
     AssignFormatResult(form.m_strF3, f3);
@@ -244,6 +259,12 @@ CalcOutcome CalculateVented(DesignForm& form, SuitabilityData& suitability) {
     const float quotient = Single(std::pow(double{radius}, 2.0) * 14630000.0 / t);
     const double ventLength = quotient - double{1.463f} * radius;
     AssignFormatResult(form.m_strVentLength, ventLength);
+    DesignValues& values = CommonValues(out, in, vas);
+    values.boxVolume = boxVolume;
+    values.boxFrequency = boxFrequency;
+    values.ventLength = ventLength;
+    values.ventDiameter = diameter;
+    values.ventCount = vents;
     if (Single(ventLength) < 0.75f) {
         out.notices.push_back({std::string(msg::kLargerVentDiameter), true});
     }
@@ -300,7 +321,8 @@ CalcOutcome CalculateBandPass(DesignForm& form, SuitabilityData& /*suitability*/
 
     AssignFormatResult(form.m_strF3, c / (qts / fs));
     const double qRatio = qbp / qts;
-    AssignFormatResult(form.m_strBoxVolume, vas / (qRatio * qRatio - 1.0));
+    const double boxVolume = vas / (qRatio * qRatio - 1.0);
+    AssignFormatResult(form.m_strBoxVolume, boxVolume);
 
     const double sq = s * qts;
     const double frontVolume = sq * sq * 4.0 * vas;
@@ -313,8 +335,14 @@ CalcOutcome CalculateBandPass(DesignForm& form, SuitabilityData& /*suitability*/
 
     const float radius = Single(0.5 * diameter);
     const double r = radius;
-    AssignFormatResult(form.m_strVentLength,
-                       r * r * double{8466.4f} / (double{vf} * fb * fb) - r * double{1.463f});
+    const double ventLength = r * r * double{8466.4f} / (double{vf} * fb * fb) - r * double{1.463f};
+    AssignFormatResult(form.m_strVentLength, ventLength);
+    DesignValues& values = CommonValues(out, in, vas);
+    values.boxVolume = boxVolume;
+    values.boxFrequency = boxFrequency;
+    values.frontBoxVolume = frontVolume;
+    values.ventLength = ventLength;
+    values.ventDiameter = diameter;
 
     AssignFormatResult(form.m_strGain, 40.0 * std::log10(qbp / (1.0 / (2.0 * s))));
     return out;

@@ -69,10 +69,27 @@ struct CalcNotice {
     friend bool operator==(const CalcNotice&, const CalcNotice&) = default;
 };
 
+// The unrounded values behind a completed design's texts, for what builds on the design
+// (the response model, other units). Zero where the type has no such value.
+struct DesignValues {
+    float vas = 0;  // cubic feet, after ScaleVasForDrivers
+    float fs = 0;
+    float qes = 0;
+    float qts = 0;
+    std::int16_t speakerCount = 0;
+    double boxVolume = 0;  // cubic feet; band-pass: the sealed chamber; vented: typed or computed
+    double boxFrequency = 0;
+    double frontBoxVolume = 0;   // cubic feet
+    double ventLength = 0;       // inches
+    float ventDiameter = 0;      // inches
+    std::int16_t ventCount = 0;  // vented only; the band-pass box has one vent
+};
+
 struct CalcOutcome {
     CalcStatus status = CalcStatus::Completed;
     std::string message;  // the rejecting message, when Rejected
     std::vector<CalcNotice> notices;
+    DesignValues values;  // when Completed
 };
 
 // Enabled state of the three coupling buttons, in the group's order.

@@ -1,0 +1,194 @@
+// What a completed design will do: the small-signal frequency response of its box, and with
+// an amplifier power the sound pressure level, cone excursion and vent air speed, plus an
+// opt-in car-cabin gain. Lumped-parameter model: voltage drive, no voice-coil inductance,
+// no radiation mass, no vent losses. Plain C++, no window system.
+//
+// Use: Analyse() on a completed design, or BuildResponseModel() and then At()/Summarise()
+// for frequencies of your own.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/design.h"
+
+namespace dovrek {
+
+// Air and the unit factors the model works with. A cubic foot is the volume converter's
+// 28.32 litres, so that every figure of the program agrees with its own converter.
+inline constexpr double kAirDensity = 1.18;          // kg/m^3
+inline constexpr double kSpeedOfSound = 345.0;       // m/s
+inline constexpr double kReferencePressure = 20e-6;  // Pa
+inline constexpr double kLitresPerCubicFoot = 28.32;
+inline constexpr double kCentimetresPerInch = 2.54;
+
+// Vent air speeds (peak) above which vent noise is heard, and above which it is loud.
+inline constexpr double kVentNoiseSpeed = 17.0;  // m/s
+inline constexpr double kVentLoudSpeed = 34.0;   // m/s
+
+inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// The settings of an analysis, shared by the command-line options and the batch's
+// "analysis" object. Absent optionals are settings not given.
+struct AnalysisSettings {
+    std::optional<double> ql;               // box leakage Q; +infinity for none
+    std::optional<double> power;            // W, the amplifier's total power
+    std::optional<double> sd;               // cm^2, one driver's cone area
+    std::optional<double> xmax;             // mm, peak
+    std::optional<double> cabinCorner;      // Hz
+    std::optional<double> cabinLength;      // m; corner = c / (2 L)
+    std::optional<double> cabinSlope;       // dB per octave; 12 when a corner is given
+    std::optional<double> from;             // Hz; 10
+    std::optional<double> to;               // Hz; 500
+    std::optional<double> pointsPerOctave;  // whole; 12
+    std::vector<double> frequencies;        // exact frequencies instead of the grid
+};
+
+inline constexpr double kDefaultFrom = 10.0;
+inline constexpr double kDefaultTo = 500.0;
+inline constexpr int kDefaultPointsPerOctave = 12;
+inline constexpr double kDefaultCabinSlope = 12.0;
+inline constexpr double kDefaultVentedQL = 7.0;
+inline constexpr std::size_t kMaxAnalysisPoints = 10000;
+
+enum class AnalysisSetting {
+    Ql,
+    Power,
+    Sd,
+    Xmax,
+    CabinCorner,
+    CabinLength,
+    CabinSlope,
+    From,
+    To,
+    PointsPerOctave,
+    Freq,
+};
+
+// The batch key of a setting ("cabin_corner"); the command-line option is the same with
+// dashes ("--cabin-corner").
+std::string_view AnalysisSettingKey(AnalysisSetting setting);
+
+struct SettingProblem {
+    AnalysisSetting setting;
+    std::string problem;  // e.g. "must be a number above 0"; names no option
+};
+
+// Ranges and combinations: every value finite and above 0 (ql may be +infinity), the
+// points per octave whole, from below to, sd only with power, xmax only with sd, one of
+// corner and length, the slope only with one of them, the grid or the list, at most
+// kMaxAnalysisPoints frequencies.
+std::optional<SettingProblem> ValidateAnalysisSettings(const AnalysisSettings& settings);
+
+// The frequencies of valid settings: the list as given, or from x 2^(k/N) while not above
+// to (to itself when it falls on the grid).
+std::vector<double> AnalysisFrequencies(const AnalysisSettings& settings);
+
+// The third-octave points from the first grid frequency up to the last one, or the list as
+// given: the rows of the table for people.
+std::vector<double> TableFrequencies(const AnalysisSettings& settings);
+
+// The model's inputs, in the design's units (cubic feet, hertz, inches).
+struct ResponseInputs {
+    EnclosureType type = EnclosureType::Sealed;
+    double vas = 0;  // cubic feet, all drivers together (after ScaleVasForDrivers)
+    double fs = 0;
+    double qes = 0;
+    double qts = 0;
+    double boxVolume = 0;       // sealed and vented: the box; band-pass: the sealed chamber
+    double boxFrequency = 0;    // vented; band-pass: the front chamber's tuning
+    double frontBoxVolume = 0;  // band-pass
+    double ventArea = 0;        // square inches, all vents together
+    double coneAreas = 1;       // cone areas that move the air: count, 1 isobaric, count/2
+};
+
+// A completed design's inputs, or why it has no physical box: one line naming the value
+// ("Box Volume is -3.18 cu. ft.: no physical box").
+std::variant<ResponseInputs, std::string> ResponseInputsFromDesign(const DesignForm& form,
+                                                                   const DesignValues& values);
+
+struct ResponsePoint {
+    double frequency = 0;
+    double responseDb = 0;           // normalised response G
+    double cabinDb = 0;              // 0 without cabin gain
+    double totalDb = 0;              // response + cabin
+    double splDb = kNoValue;         // at 1 m, half space, without cabin gain; with power
+    double ventAirSpeed = kNoValue;  // m/s peak; with power, vented and band-pass
+    double excursionMm = kNoValue;   // peak; with power and cone area
+};
+
+struct Extreme {
+    double value = 0;
+    double frequency = 0;
+};
+
+struct ResponseSummary {
+    std::optional<double> spl1W;  // dB at 1 m for 1 W; absent without a physical driver
+    double referenceDb = 0;       // 0, or the band-pass level at Fb (the shown Gain)
+    std::optional<double> boxFrequency;
+    std::optional<double> halfPowerLow;   // where the curve is 3.0103 dB below the reference
+    std::optional<double> halfPowerHigh;  // band-pass only
+    Extreme peak;                         // of the response over the analysed range
+    std::optional<Extreme> totalPeak;     // of response + cabin, with cabin gain
+    std::optional<Extreme> ventAirSpeed;  // the highest, with power (vented, band-pass)
+    std::optional<Extreme> excursion;     // the largest, with power and cone area
+    std::optional<Extreme> powerLimit;    // W at which the cone reaches Xmax, and where
+};
+
+class ResponseModel {
+public:
+    ResponseInputs Inputs() const { return m_in; }
+    bool HasPower() const { return m_power > 0; }
+    bool HasExcursion() const { return m_coneArea > 0; }
+    bool HasVent() const { return m_in.type != EnclosureType::Sealed; }
+    bool HasCabin() const { return m_cabinCorner > 0; }
+    double QL() const { return m_ql; }
+    double CabinCorner() const { return m_cabinCorner; }
+
+    double ResponseDb(double frequency) const;
+    double CabinDb(double frequency) const;
+    ResponsePoint At(double frequency) const;
+
+    // Scalars over [low, high] (the analysed range); extremes and crossings are solved for,
+    // not read off a grid.
+    ResponseSummary Summarise(double low, double high) const;
+
+private:
+    friend std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs&,
+                                                                       const AnalysisSettings&);
+    ResponseInputs m_in;
+    double m_ql = 0;  // +infinity: lossless
+    double m_power = 0;
+    double m_coneArea = 0;  // m^2, all drivers; 0 without --sd
+    double m_xmax = 0;      // mm
+    double m_cabinCorner = 0;
+    double m_cabinSlope = 0;
+    // Derived once.
+    bool m_physical = false;  // Qes above Qts
+    double m_spl1W = 0;
+    double m_volumeDisplacement = 0;  // m^3 rms, the free-air DC displacement at m_power
+};
+
+// Valid settings assumed. Fails (the text says why) when power is asked for and Qes is not
+// above Qts: no physical driver has that.
+std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs& inputs,
+                                                            const AnalysisSettings& settings);
+
+struct Analysis {
+    ResponseModel model;
+    std::vector<ResponsePoint> points;
+    ResponseSummary summary;
+};
+
+// The whole analysis of a completed design with valid settings, or the one-line reason
+// why there is none.
+std::variant<Analysis, std::string> Analyse(const DesignForm& form, const DesignValues& values,
+                                            const AnalysisSettings& settings);
+
+}  // namespace dovrek
