@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 
 #include "engine/design.h"
 #include "form/idle_timer.h"
+#include "form/response_curve.h"
 #include "form/suitability_dlg.h"
 #include "platform/form_view.h"
 
@@ -40,6 +42,13 @@ public:
     const IdleTimer& Idle() const { return m_idle; }
     CSuitabilityDlg& Suitability() { return m_dlgSuitability; }
 
+    // Whether forms first displayed from now on show the response curve in the area the
+    // template reserves for it; off unless the profile turns it on.
+    static void SetResponseCurveEnabled(bool enabled);
+    static bool ResponseCurveEnabled();
+    // The curve, when this form shows one.
+    CResponseCurve* ResponseCurve() const { return m_curve; }
+
 private:
     void OnCalculate();
     void OnSpeakerCountChange();
@@ -47,6 +56,8 @@ private:
     void OnDimensions();
     void OnConversion();
     void ApplyTypeColumn(EnclosureType type);
+    void ShowResponseArea();
+    void UpdateResponseCurve(const CalcOutcome& outcome);
 
     // The record: the seventeen texts, the coupling, the type and the box-volume flag.
     DesignForm m_record;
@@ -54,6 +65,7 @@ private:
     QColor m_crBackground{128, 128, 128};
     IdleTimer m_idle{*this};
     CSuitabilityDlg m_dlgSuitability;
+    QPointer<CResponseCurve> m_curve;
 };
 
 }  // namespace dovrek::form

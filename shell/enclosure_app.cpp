@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "form/back_view.h"
+#include "platform/profile.h"
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "shell/back_doc.h"
@@ -17,6 +18,13 @@ namespace {
 // The view of every document window.
 platform::ViewClass DesignFormClass() {
     return platform::ViewClassOf<form::CBackView>();
+}
+
+// Opt-in: the curve is shown only for "ResponseCurve=1" in the profile's [Settings]. The
+// shell reads it and never writes it, so the entry stays as the user left it.
+bool ResponseCurveSetting(const QString& profilePath) {
+    return platform::Profile::Load(profilePath)
+               .GetInt(QStringLiteral("Settings"), QStringLiteral("ResponseCurve"), 0) == 1;
 }
 
 std::int16_t Short(int value) {
@@ -37,6 +45,7 @@ CEnclosureApp::CEnclosureApp() = default;
 bool CEnclosureApp::InitInstance() {
     platform::SetDialogColors(QColor(192, 192, 192), QColor(0, 0, 0));
     LoadProfileSettings();
+    form::CBackView::SetResponseCurveEnabled(ResponseCurveSetting(ProfilePath()));
     // Custom controls need no switching on: the layer builds every registered kind as its
     // template names it (the attract screen's imprint control registers itself).
     AddDocTemplate(std::make_unique<platform::DocumentTemplate>(
