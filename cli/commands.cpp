@@ -8,7 +8,7 @@
 #include "cli/batch.h"
 #include "cli/design_job.h"
 #include "cli/json_out.h"
-#include "utilities/volume_math.h"
+#include "engine/volume_math.h"
 
 namespace dovrek::cli {
 

@@ -8,7 +8,7 @@
 #include "engine/messages.h"
 #include "engine/response.h"
 #include "form/accessible_names.h"
-#include "form/idle_screen.h"
+#include "idle/idle_screen.h"
 #include "platform/message_box.h"
 #include "resources/ids.h"
 #include "utilities/convert_dlg.h"
@@ -148,7 +148,7 @@ void CBackView::OnInitialUpdate() {
     }
     m_idle.Rearm();
     {
-        CIdleScreenDlg screen;
+        idle::CIdleScreenDlg screen;
         screen.DoModal();
     }
     m_record.m_nEnclosureType = EnclosureType::Sealed;
@@ -257,7 +257,7 @@ void CBackView::SetEnclosureType(EnclosureType type) {
 
 bool CBackView::OnCommand(int id) {
     if (const TypeCommand* command = FindTypeCommand(id)) {
-        const IdleBracket bracket(m_idle);
+        const idle::IdleBracket bracket(m_idle);
         SetEnclosureType(command->type);
         return true;
     }
@@ -266,22 +266,22 @@ bool CBackView::OnCommand(int id) {
             // Enabled, and deliberately nothing: not even activity for the idle timer.
             return true;
         case ID_ENCLOSURE_DIMENSIONS: {
-            const IdleBracket bracket(m_idle);
+            const idle::IdleBracket bracket(m_idle);
             OnDimensions();
             return true;
         }
         case ID_ENCLOSURE_CONVERSION: {
-            const IdleBracket bracket(m_idle);
+            const idle::IdleBracket bracket(m_idle);
             OnConversion();
             return true;
         }
         case IDC_CALCULATE: {
-            const IdleBracket bracket(m_idle);
+            const idle::IdleBracket bracket(m_idle);
             OnCalculate();
             return true;
         }
         case IDC_SUITABILITY: {
-            const IdleBracket bracket(m_idle);
+            const idle::IdleBracket bracket(m_idle);
             OnSuitability();
             return true;
         }
@@ -307,13 +307,13 @@ bool CBackView::OnUpdateCommandState(platform::CommandState& state) {
 
 void CBackView::OnEditChange(int id) {
     if (id == IDC_BOXVOLUME) {
-        const IdleBracket bracket(m_idle);
+        const idle::IdleBracket bracket(m_idle);
         m_record.m_bBoxVolumeEdited = true;
     } else if (id == IDC_SPEAKERCOUNT) {
-        const IdleBracket bracket(m_idle);
+        const idle::IdleBracket bracket(m_idle);
         OnSpeakerCountChange();
     } else if (Contains(kPlainInputs, id)) {
-        const IdleBracket bracket(m_idle);
+        const idle::IdleBracket bracket(m_idle);
     }
     // Typing in Front Box Vol. and Gain is no activity: they have no handler.
 }
@@ -321,7 +321,7 @@ void CBackView::OnEditChange(int id) {
 void CBackView::OnClicked(int id) {
     if (Contains(kCouplingButtons, id)) {
         // The check mark moves by itself; the record takes it at its next read.
-        const IdleBracket bracket(m_idle);
+        const idle::IdleBracket bracket(m_idle);
     }
 }
 
@@ -381,14 +381,14 @@ void CBackView::OnSuitability() {
 
 void CBackView::OnDimensions() {
     // The record's text, not the field's: a volume typed since the last exchange is unseen.
-    CVolumeDlg dlg;
+    utilities::CVolumeDlg dlg;
     dlg.m_strVolume = m_record.m_strBoxVolume;
     dlg.m_nUnit = VolumeUnit::CubicFeet;
     dlg.DoModal();
 }
 
 void CBackView::OnConversion() {
-    CConvertDlg dlg;
+    utilities::CConvertDlg dlg;
     dlg.DoModal();
 }
 

@@ -7,9 +7,9 @@
 #include <QPointer>
 
 #include "engine/design.h"
-#include "form/idle_timer.h"
 #include "form/response_curve.h"
 #include "form/suitability_dlg.h"
+#include "idle/idle_timer.h"
 #include "platform/form_view.h"
 
 namespace dovrek::form {
@@ -39,7 +39,7 @@ public:
     const DesignForm& Record() const { return m_record; }
     EnclosureType GetEnclosureType() const { return m_record.m_nEnclosureType; }
     bool BoxVolumeEdited() const { return m_record.m_bBoxVolumeEdited; }
-    const IdleTimer& Idle() const { return m_idle; }
+    const idle::IdleTimer& Idle() const { return m_idle; }
     CSuitabilityDlg& Suitability() { return m_dlgSuitability; }
 
     // Whether forms first displayed from now on show the response curve in the area the
@@ -63,7 +63,7 @@ private:
     DesignForm m_record;
     // Mid grey behind the labels, units, buttons and the form itself.
     QColor m_crBackground{128, 128, 128};
-    IdleTimer m_idle{*this};
+    idle::IdleTimer m_idle{*this};
     CSuitabilityDlg m_dlgSuitability;
     QPointer<CResponseCurve> m_curve;
 };

@@ -4,7 +4,7 @@
 #include "platform/message_box.h"
 #include "resources/ids.h"
 
-namespace dovrek {
+namespace dovrek::utilities {
 
 // The fields of one converter group, so both groups run through the same steps.
 struct CConvertDlg::Group {
@@ -82,7 +82,7 @@ bool CConvertDlg::OnInitDialog() {
 void CConvertDlg::OnEditChange(int id) {
     if (id == res::IDC_FEETINCHES_SOURCE || id == res::IDC_FEETINCHES_RESULT ||
         id == res::IDC_LITERSFEET_SOURCE || id == res::IDC_LITERSFEET_RESULT) {
-        const form::IdleBracket idle(m_idle);
+        const idle::IdleBracket idle(m_idle);
         ConvertVolumes();
     }
 }
@@ -90,7 +90,7 @@ void CConvertDlg::OnEditChange(int id) {
 void CConvertDlg::OnClicked(int id) {
     for (const DirectionButton& button : kDirectionButtons) {
         if (button.id == id) {
-            const form::IdleBracket idle(m_idle);
+            const idle::IdleBracket idle(m_idle);
             SetDirection(button.group, button.direction);
             return;
         }
@@ -128,4 +128,4 @@ void CConvertDlg::ConvertVolumes() {
     UpdateData(false);
 }
 
-}  // namespace dovrek
+}  // namespace dovrek::utilities

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "form/idle_timer.h"
+#include "idle/idle_timer.h"
 #include "platform/dialog.h"
-#include "utilities/volume_math.h"
+#include "engine/volume_math.h"
 
-namespace dovrek {
+namespace dovrek::utilities {
 
 class CConvertDlg : public platform::Dialog {
 public:
@@ -27,7 +27,7 @@ public:
     std::string m_strFeetInchesSourceUnit;
     std::string m_strLitersFeetSourceUnit;
     std::string m_strLitersFeetSource;
-    form::IdleTimer m_idle{*this};
+    idle::IdleTimer m_idle{*this};
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;
@@ -43,4 +43,4 @@ private:
     void ConvertVolumes();
 };
 
-}  // namespace dovrek
+}  // namespace dovrek::utilities

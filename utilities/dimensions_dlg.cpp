@@ -4,7 +4,7 @@
 #include "platform/message_box.h"
 #include "resources/ids.h"
 
-namespace dovrek {
+namespace dovrek::utilities {
 
 // --- volume entry ----------------------------------------------------------------------
 
@@ -66,14 +66,14 @@ bool CDimensionsDlg::OnInitDialog() {
 
 void CDimensionsDlg::OnEditChange(int id) {
     if (id == res::IDC_WIDTH || id == res::IDC_HEIGHT || id == res::IDC_LENGTH) {
-        const form::IdleBracket idle(m_idle);
+        const idle::IdleBracket idle(m_idle);
         CurrentVolumeCalculation();
     }
 }
 
 void CDimensionsDlg::OnClicked(int id) {
     if (id == res::IDC_CUBICFEET || id == res::IDC_CUBICINCHES) {
-        const form::IdleBracket idle(m_idle);
+        const idle::IdleBracket idle(m_idle);
         SwitchUnit();
     }
 }
@@ -107,4 +107,4 @@ void CDimensionsDlg::SwitchUnit() {
     UpdateData(false);
 }
 
-}  // namespace dovrek
+}  // namespace dovrek::utilities

@@ -11,11 +11,11 @@
 
 #include <string>
 
-#include "form/idle_timer.h"
+#include "idle/idle_timer.h"
 #include "platform/dialog.h"
-#include "utilities/volume_math.h"
+#include "engine/volume_math.h"
 
-namespace dovrek {
+namespace dovrek::utilities {
 
 class CVolumeDlg : public platform::Dialog {
 public:
@@ -44,7 +44,7 @@ public:
     std::string m_strTargetVolume;
     std::string m_strWidth;
     VolumeUnit m_nUnit = VolumeUnit::None;
-    form::IdleTimer m_idle{*this};
+    idle::IdleTimer m_idle{*this};
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;
@@ -58,4 +58,4 @@ private:
     void SwitchUnit();
 };
 
-}  // namespace dovrek
+}  // namespace dovrek::utilities

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "form/back_view.h"
-#include "form/idle_screen.h"
+#include "idle/idle_screen.h"
 #include "platform/application.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
@@ -20,7 +20,7 @@ using namespace dovrek;
 using namespace dovrek::platform;
 using form::CBackView;
 
-inline constexpr int kMinute = form::IdleTimer::kPeriodMs;
+inline constexpr int kMinute = idle::IdleTimer::kPeriodMs;
 
 class TestApp : public Application {
 public:
@@ -32,7 +32,7 @@ public:
 };
 
 inline bool IsAttractScreen(const Dialog& d) {
-    return dynamic_cast<const form::CIdleScreenDlg*>(&d) != nullptr;
+    return dynamic_cast<const idle::CIdleScreenDlg*>(&d) != nullptr;
 }
 
 struct Fixture {

@@ -10,6 +10,7 @@
 #include "utilities/convert_dlg.h"
 
 using namespace dovrek;
+using namespace dovrek::utilities;
 using namespace dovrek::testing;
 using platform::Dialog;
 using platform::FakeClock;

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "form/idle_screen.h"
-#include "form/idle_timer.h"
+#include "engine/volume_math.h"
+#include "idle/idle_screen.h"
+#include "idle/idle_timer.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
-#include "utilities/volume_math.h"
 
 namespace dovrek::testing {
 
@@ -116,7 +116,7 @@ inline void End(platform::Dialog& dialog, int how, int keyId) {
     }
 }
 
-inline constexpr int kMinute = form::IdleTimer::kPeriodMs;
+inline constexpr int kMinute = idle::IdleTimer::kPeriodMs;
 
 // Idles nine minutes in host, lets the user type the steps and then click the button click
 // (0: none; with no steps either, the user only moves the focus), idles nine minutes more and
@@ -128,7 +128,7 @@ inline void CheckIdleRestart(platform::FakeClock& clock, platform::ModalIntercep
     int screens = 0;
     modal.Expect([&](platform::Dialog& screen) {
         ++screens;
-        QVERIFY(dynamic_cast<form::CIdleScreenDlg*>(&screen));
+        QVERIFY(dynamic_cast<idle::CIdleScreenDlg*>(&screen));
         QCOMPARE(screen.Owner(), static_cast<QWidget*>(&host));
         screen.EndDialog(1);
     });

@@ -12,6 +12,7 @@
 #include "utilities/dimensions_dlg.h"
 
 using namespace dovrek;
+using namespace dovrek::utilities;
 using namespace dovrek::testing;
 using platform::Dialog;
 using platform::FakeClock;
@@ -244,7 +245,7 @@ private slots:
         FakeClock clock;
         ModalInterceptor modal;
         modal.Expect([&clock](Dialog& d) {
-            QVERIFY(!d.IsTimerSet(form::IdleTimer::kTimerId));
+            QVERIFY(!d.IsTimerSet(idle::IdleTimer::kTimerId));
             clock.Advance(60 * kMinute);
             Click(d, res::IDCANCEL);
         });

@@ -1,10 +1,10 @@
-#include "form/idle_timer.h"
+#include "idle/idle_timer.h"
 
-#include "form/idle_screen.h"
+#include "idle/idle_screen.h"
 #include "platform/dialog.h"
 #include "platform/form_view.h"
 
-namespace dovrek::form {
+namespace dovrek::idle {
 
 IdleTimer::~IdleTimer() {
     Stop();
@@ -55,4 +55,4 @@ void IdleTimer::OnTick() {
     m_host.SetTimer(kTimerId, kPeriodMs);
 }
 
-}  // namespace dovrek::form
+}  // namespace dovrek::idle

@@ -2,11 +2,11 @@
 // in which none of the host's handlers ran, it shows the attract screen.
 //
 //   class CMyDlg : public platform::Dialog {
-//       form::IdleTimer m_idle{*this};
+//       idle::IdleTimer m_idle{*this};
 //       void OnTimer(int) override { m_idle.OnTick(); }    // every tick of the host
 //       bool OnInitDialog() override { ...; m_idle.Rearm(); return true; }
 //       bool OnCommand(int id) override {
-//           const form::IdleBracket bracket(m_idle);        // Stop now, Rearm on every way out
+//           const idle::IdleBracket bracket(m_idle);        // Stop now, Rearm on every way out
 //           ...                                             // message boxes, modal dialogs
 //       }
 //   };
@@ -23,7 +23,7 @@ namespace dovrek::platform {
 class TemplateWindow;
 }
 
-namespace dovrek::form {
+namespace dovrek::idle {
 
 class IdleTimer {
 public:
@@ -66,4 +66,4 @@ private:
     IdleTimer& m_timer;
 };
 
-}  // namespace dovrek::form
+}  // namespace dovrek::idle

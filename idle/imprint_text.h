@@ -11,7 +11,7 @@
 
 #include "resources/imprint_data.h"
 
-namespace dovrek::form {
+namespace dovrek::idle {
 
 class CImprintText : public QWidget {
     Q_OBJECT
@@ -49,4 +49,4 @@ private:
 // than once; start-up calls it before the first form is made.
 void RegisterImprintControl();
 
-}  // namespace dovrek::form
+}  // namespace dovrek::idle

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <memory>
 
-#include "form/idle_screen.h"
-#include "form/idle_timer.h"
-#include "form/imprint_text.h"
+#include "idle/idle_screen.h"
+#include "idle/idle_timer.h"
+#include "idle/imprint_text.h"
 #include "platform/application.h"
 #include "platform/form_view.h"
 #include "platform/test_support.h"
@@ -16,9 +16,9 @@
 
 using namespace dovrek;
 using namespace dovrek::platform;
-using form::CIdleScreenDlg;
-using form::IdleBracket;
-using form::IdleTimer;
+using idle::CIdleScreenDlg;
+using idle::IdleBracket;
+using idle::IdleTimer;
 
 namespace {
 
@@ -278,7 +278,7 @@ private slots:
                                        {res::IDC_IMPRINT5, "Halvorn"}};
             int previousSize = 1 << 20;
             for (const Expect& e : captions) {
-                auto* text = s.Item<form::CImprintText>(e.id);
+                auto* text = s.Item<idle::CImprintText>(e.id);
                 QVERIFY2(text, e.caption);
                 QCOMPARE(text->Caption(), QString::fromLatin1(e.caption));
                 QCOMPARE(text->accessibleName(), QString::fromLatin1(e.caption));

@@ -1,4 +1,4 @@
-#include "form/imprint_text.h"
+#include "idle/imprint_text.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 
 #include "platform/window.h"
 
-namespace dovrek::form {
+namespace dovrek::idle {
 
 namespace {
 
@@ -128,4 +128,4 @@ void RegisterImprintControl() {
         });
 }
 
-}  // namespace dovrek::form
+}  // namespace dovrek::idle

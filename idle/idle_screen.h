@@ -9,7 +9,7 @@
 
 #include "platform/dialog.h"
 
-namespace dovrek::form {
+namespace dovrek::idle {
 
 class CIdleScreenDlg : public platform::Dialog {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     QRect m_rcLogo;
 };
 
-}  // namespace dovrek::form
+}  // namespace dovrek::idle

@@ -1,14 +1,14 @@
-#include "form/idle_screen.h"
+#include "idle/idle_screen.h"
 
 #include <QEvent>
 #include <QPainter>
 
-#include "form/imprint_text.h"
+#include "idle/imprint_text.h"
 #include "platform/application.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
-namespace dovrek::form {
+namespace dovrek::idle {
 
 namespace {
 constexpr QPoint kLogoOrigin{25, 215};
@@ -59,4 +59,4 @@ void CIdleScreenDlg::OnPaint(QPainter& painter) {
     }
 }
 
-}  // namespace dovrek::form
+}  // namespace dovrek::idle

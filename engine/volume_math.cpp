@@ -1,4 +1,4 @@
-#include "utilities/volume_math.h"
+#include "engine/volume_math.h"
 
 #include <limits>
 
