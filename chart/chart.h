@@ -94,12 +94,17 @@ struct Series {
     std::vector<Marker> markers;
 };
 
+struct Limit {
+    double value = 0;
+    std::string label;
+    int design = -1;  // a design's own limit is drawn in its colour; -1 for black
+};
+
 struct Panel {
     Quantity quantity = Quantity::Response;
     std::vector<Series> series;
-    // A horizontal limit: Xmax for excursion, the noise threshold for vent air speed.
-    std::optional<double> limit;
-    std::string limitLabel;
+    // Horizontal limits: Xmax for excursion, the noise threshold for vent air speed.
+    std::vector<Limit> limits;
 };
 
 struct ChartSpec {
@@ -146,6 +151,7 @@ struct PlacedMarker {
 };
 
 struct LimitLine {
+    int design = -1;
     Point from, to;
     Text label;
 };
@@ -158,7 +164,7 @@ struct PanelLayout {
     std::vector<Text> labels;  // tick labels and the panel title
     std::vector<Curve> curves;
     std::vector<PlacedMarker> markers;
-    std::optional<LimitLine> limit;
+    std::vector<LimitLine> limits;
 };
 
 struct LegendEntry {
@@ -180,8 +186,8 @@ struct ChartLayout {
 };
 
 // One panel on given axes, in plot: grid, curves clipped to the plot, markers on their
-// curves (between grid points the curve's own straight pieces), the limit line. Tick labels
-// and the title are laid out beside the plot.
+// curves (between grid points the curve's own straight pieces), the limit lines inside the plot.
+// Tick labels and the title are laid out beside the plot.
 PanelLayout LayoutPanel(const Panel& panel, const Axis& x, const Axis& y, const Rect& plot);
 
 // The whole chart at the given width: heading, legend, then the panels sharing one

@@ -340,12 +340,13 @@ PanelLayout LayoutPanel(const Panel& panel, const Axis& x, const Axis& y, const 
             }
         }
     }
-    if (panel.limit && std::isfinite(*panel.limit)) {
-        const double py = mapY(*panel.limit);
-        if (py >= plot.top - kEps && py <= plot.Bottom() + kEps) {
-            out.limit = LimitLine{{plot.left, py},
+    for (const Limit& limit : panel.limits) {
+        const double py = mapY(limit.value);
+        if (std::isfinite(py) && py >= plot.top - kEps && py <= plot.Bottom() + kEps) {
+            out.limits.push_back({limit.design,
+                                  {plot.left, py},
                                   {plot.Right(), py},
-                                  {{plot.Right() - 6, py - 6}, panel.limitLabel, Anchor::End, 13}};
+                                  {{plot.Right() - 6, py - 6}, limit.label, Anchor::End, 13}});
         }
     }
     return out;
@@ -419,8 +420,10 @@ ChartLayout LayoutChart(const ChartSpec& spec, double width) {
                 values.Empty() ? LevelAxis(-30, 6) : LevelAxis(values.lo, values.hi, kMaxLevelSpan);
         } else {
             double top = values.Empty() ? 0 : values.hi;
-            if (panel.limit && std::isfinite(*panel.limit)) {
-                top = std::max(top, *panel.limit * 1.1);
+            for (const Limit& limit : panel.limits) {
+                if (std::isfinite(limit.value)) {
+                    top = std::max(top, limit.value * 1.1);
+                }
             }
             axis = MagnitudeAxis(top);
         }

@@ -117,10 +117,11 @@ void AddPanel(std::string& out, const PanelLayout& panel, int index) {
     for (const Text& t : panel.labels) {
         AddText(out, t);
     }
-    if (panel.limit) {
-        AddLine(out, panel.limit->from, panel.limit->to,
-                "stroke=\"#000000\" stroke-width=\"1.5\" stroke-dasharray=\"8 3 2 3\"");
-        AddText(out, panel.limit->label);
+    for (const LimitLine& limit : panel.limits) {
+        const std::string colour = limit.design < 0 ? "#000000" : StyleOf(limit.design).colour;
+        AddLine(out, limit.from, limit.to,
+                "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"8 3 2 3\"");
+        AddText(out, limit.label);
     }
     for (const Curve& c : panel.curves) {
         for (const std::vector<Point>& piece : c.pieces) {

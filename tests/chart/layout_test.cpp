@@ -175,8 +175,7 @@ TEST(ClipPolyline, KeepsWhatLiesInsideAndCutsAtTheEdges) {
 TEST(LayoutPanel, DrawsCurvesMarkersAndTheLimitInsideThePlot) {
     Panel panel;
     panel.quantity = Quantity::Excursion;
-    panel.limit = 12;
-    panel.limitLabel = "Xmax 12 mm";
+    panel.limits = {{12, "Xmax 12 mm"}, {40, "beyond the axis: no line"}};
     Series s;
     s.points = {{10, 17}, {20, 6}, {40, 2}, {100, 0.5}};
     s.markers = {{MarkerKind::BoxTuning, 20}, {MarkerKind::HalfPower, 5}};
@@ -201,12 +200,9 @@ TEST(LayoutPanel, DrawsCurvesMarkersAndTheLimitInsideThePlot) {
     EXPECT_EQ(out.markers[0].kind, MarkerKind::BoxTuning);
     EXPECT_NEAR(out.markers[0].at.x, 100 + 600 * std::log10(2), 1e-9);
     EXPECT_NEAR(out.markers[0].at.y, 250 - 200 * 6 / 16.0, 1e-9);
-    ASSERT_TRUE(out.limit.has_value());
-    EXPECT_NEAR(out.limit->from.y, 250 - 200 * 12 / 16.0, 1e-9);
-    EXPECT_EQ(out.limit->label.text, "Xmax 12 mm");
-
-    panel.limit = 40;  // beyond the axis: no line
-    EXPECT_FALSE(LayoutPanel(panel, FrequencyAxis(10, 100), MagnitudeAxis(16), plot).limit);
+    ASSERT_EQ(out.limits.size(), 1u);
+    EXPECT_NEAR(out.limits[0].from.y, 250 - 200 * 12 / 16.0, 1e-9);
+    EXPECT_EQ(out.limits[0].label.text, "Xmax 12 mm");
 }
 
 TEST(LayoutChart, StacksPanelsOnOneFrequencyAxisAndNamesTheDesigns) {
@@ -219,7 +215,7 @@ TEST(LayoutChart, StacksPanelsOnOneFrequencyAxisAndNamesTheDesigns) {
                         {{MarkerKind::HalfPower, 32.59}, {MarkerKind::BoxTuning, 32.02}}}};
     Panel speed;
     speed.quantity = Quantity::VentSpeed;
-    speed.limit = 17;
+    speed.limits = {{17, "17 m/s"}};
     speed.series = {{1, {{10, 3}, {30, 37.56}, {200, 1}}, {}}};
     spec.panels = {response, speed};
     const ChartLayout out = LayoutChart(spec);

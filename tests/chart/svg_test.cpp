@@ -47,14 +47,12 @@ ChartSpec TwoDesignsAbsolute() {
                    {{MarkerKind::HalfPower, 32.59}, {MarkerKind::BoxTuning, 32.02}}}};
     Panel excursion;
     excursion.quantity = Quantity::Excursion;
-    excursion.limit = 12;
-    excursion.limitLabel = "Xmax 12 mm";
+    excursion.limits = {{12, "Xmax 12 mm", 1}};
     excursion.series = {{0, {{10, 5.07}, {30, 4.6}, {200, 0.2}}, {}},
                         {1, {{10, 17.02}, {30, 0.9}, {60, 2.1}, {200, 0.15}}, {}}};
     Panel speed;
     speed.quantity = Quantity::VentSpeed;
-    speed.limit = 17;
-    speed.limitLabel = "17 m/s";
+    speed.limits = {{17, "17 m/s"}};
     speed.series = {{1, {{10, 4}, {30, 37.56}, {60, 8}, {200, 0.6}}, {}}};
     spec.panels = {spl, excursion, speed};
     return spec;
