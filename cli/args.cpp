@@ -16,6 +16,15 @@ std::string ParsedArgs::ValueOrEmpty(std::string_view name) const {
     return Value(name).value_or(std::string());
 }
 
+std::vector<std::string> ParsedArgs::Values(std::string_view name) const {
+    std::vector<std::string> out;
+    const auto [first, last] = m_values.equal_range(name);
+    for (auto it = first; it != last; ++it) {
+        out.push_back(it->second);
+    }
+    return out;
+}
+
 bool ParsedArgs::Has(std::string_view name) const {
     return m_flags.contains(name) || m_values.contains(name);
 }
@@ -48,7 +57,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args, std::span<const Opt
             throw UsageError("unknown option " + Quoted(std::string("--").append(name)));
         }
         const std::string option = "--" + std::string(name);
-        if (parsed.Has(name)) {
+        if (parsed.Has(name) && !def->repeatable) {
             throw UsageError("option " + option + " given more than once");
         }
         if (!def->takesValue) {

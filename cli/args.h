@@ -23,6 +23,7 @@ struct HelpRequested {};
 struct OptionDef {
     std::string_view name;  // without the leading "--"
     bool takesValue;
+    bool repeatable = false;  // each use adds a value
 };
 
 class ParsedArgs {
@@ -30,12 +31,14 @@ public:
     std::optional<std::string> Value(std::string_view name) const;
     // The option's value, or an empty text when it was not given: a missing field is empty.
     std::string ValueOrEmpty(std::string_view name) const;
+    // Every value of a repeatable option, in order.
+    std::vector<std::string> Values(std::string_view name) const;
     bool Has(std::string_view name) const;
     const std::vector<std::string>& Positionals() const { return m_positionals; }
 
 private:
     friend ParsedArgs ParseArgs(std::span<const std::string_view>, std::span<const OptionDef>);
-    std::map<std::string, std::string, std::less<>> m_values;
+    std::multimap<std::string, std::string, std::less<>> m_values;
     std::set<std::string, std::less<>> m_flags;
     std::vector<std::string> m_positionals;
 };

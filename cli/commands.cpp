@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "cli/args.h"
 #include "cli/batch.h"
 #include "cli/design_job.h"
 #include "cli/json_out.h"
+#include "cli/units.h"
 #include "engine/volume_math.h"
 
 namespace dovrek::cli {
@@ -46,7 +48,7 @@ constexpr DesignOption kDesignOptions[] = {
 constexpr OptionDef kDesignOptionDefs[] = {
     {"vas", true},           {"fs", true},       {"qes", true},   {"qts", true}, {"qtc", true},
     {"vent-diameter", true}, {"vents", true},    {"s", true},     {"f3l", true}, {"speakers", true},
-    {"box-volume", true},    {"coupling", true}, {"json", false},
+    {"box-volume", true},    {"coupling", true}, {"json", false}, kUnitsOption,
 };
 
 struct UtilityOutcome {
@@ -100,6 +102,23 @@ constexpr UnitName kConvertUnits[] = {
     {"liters", "liters"},
 };
 
+// Centimetres times centimetres times centimetres is the dimension calculator's arithmetic
+// in cubic inches on the same numbers; a thousand cubic centimetres make a litre.
+UtilityAnswer MetricVolume(const ParsedArgs& parsed) {
+    if (const std::optional<std::string> name = parsed.Value("unit"); name && *name != "liters") {
+        throw UsageError("unknown unit " + Quoted(*name) +
+                         " for --unit with --units metric (liters)");
+    }
+    UtilityAnswer answer =
+        CurrentVolumeCalculation(parsed.ValueOrEmpty("width"), parsed.ValueOrEmpty("height"),
+                                 parsed.ValueOrEmpty("length"), VolumeUnit::CubicInches);
+    const bool endless = answer.text == FormatResult(std::numeric_limits<double>::infinity());
+    if (answer.action == UtilityAction::Result && !endless) {
+        answer.text = FormatResult(ConvertLeadingDecimal(answer.text) / 1000.0);
+    }
+    return answer;
+}
+
 std::string_view ConvertUnitLabel(const ParsedArgs& parsed, std::string_view option) {
     const std::optional<std::string> name = parsed.Value(option);
     if (!name) {
@@ -116,11 +135,13 @@ std::string_view ConvertUnitLabel(const ParsedArgs& parsed, std::string_view opt
 
 }  // namespace
 
-int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args) {
-    const ParsedArgs parsed = ParseArgs(args, kDesignOptionDefs);
-    RejectUnexpected(parsed, 0);
+std::span<const OptionDef> DesignOptionDefs() {
+    return kDesignOptionDefs;
+}
 
+DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed) {
     DesignRequest request;
+    request.units = UnitsOf(parsed);
     request.form.m_nEnclosureType = type;
     for (const DesignOption& o : kDesignOptions) {
         request.form.*o.text = parsed.ValueOrEmpty(o.option);
@@ -134,14 +155,15 @@ int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args)
         }
     }
 
-    DesignRun run;
     try {
-        run = RunDesign(std::move(request));
+        return RunDesign(std::move(request));
     } catch (const CouplingRefused& e) {
         throw UsageError(e.what());
     }
+}
 
-    if (parsed.Has("json")) {
+int ReportDesign(const DesignRun& run, bool json) {
+    if (json) {
         std::string out;
         AppendDesignJson(out, run);
         Print(stdout, out + "\n");
@@ -163,6 +185,12 @@ int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args)
     return kIncomplete;
 }
 
+int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args) {
+    const ParsedArgs parsed = ParseArgs(args, kDesignOptionDefs);
+    RejectUnexpected(parsed, 0);
+    return ReportDesign(RunDesignFromArgs(type, parsed), parsed.Has("json"));
+}
+
 int RunBatchCommand(std::span<const std::string_view> args) {
     // --echo only parses and re-emits each line: the baseline of the batch benchmark.
     constexpr OptionDef kOptionDefs[] = {{"echo", false}};
@@ -178,10 +206,13 @@ int RunBatchCommand(std::span<const std::string_view> args) {
 }
 
 int RunDimensionsCommand(std::span<const std::string_view> args) {
-    constexpr OptionDef kOptionDefs[] = {
-        {"width", true}, {"height", true}, {"length", true}, {"unit", true}, {"json", false}};
+    constexpr OptionDef kOptionDefs[] = {{"width", true}, {"height", true}, {"length", true},
+                                         {"unit", true},  {"json", false},  kUnitsOption};
     const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     RejectUnexpected(parsed, 0);
+    if (UnitsOf(parsed) == Units::Metric) {
+        return FinishUtility(MetricVolume(parsed), parsed.Has("json"));
+    }
 
     VolumeUnit unit = VolumeUnit::CubicFeet;
     if (const std::optional<std::string> name = parsed.Value("unit")) {
@@ -198,7 +229,9 @@ int RunDimensionsCommand(std::span<const std::string_view> args) {
 }
 
 int RunConvertCommand(std::span<const std::string_view> args) {
-    constexpr OptionDef kOptionDefs[] = {{"from", true}, {"to", true}, {"json", false}};
+    // The converter names its units itself: --units is taken and changes nothing.
+    constexpr OptionDef kOptionDefs[] = {
+        {"from", true}, {"to", true}, {"json", false}, kUnitsOption};
     const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     if (parsed.Positionals().empty()) {
         throw UsageError("convert needs a value");

@@ -21,5 +21,16 @@ int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args)
 int RunBatchCommand(std::span<const std::string_view> args);
 int RunDimensionsCommand(std::span<const std::string_view> args);
 int RunConvertCommand(std::span<const std::string_view> args);
+int RunResponseCommand(std::span<const std::string_view> args);
+
+// Shared by the design commands and the response command.
+struct DesignRun;
+class ParsedArgs;
+struct OptionDef;
+std::span<const OptionDef> DesignOptionDefs();
+// The design the options describe; throws UsageError.
+DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed);
+// Prints a design as its command does and returns its exit status.
+int ReportDesign(const DesignRun& run, bool json);
 
 }  // namespace dovrek::cli

@@ -93,19 +93,35 @@ void ChooseCoupling(DesignForm& form, const CouplingButtons& buttons, DriverCoup
     form.m_nCoupling = requested;
 }
 
+enum class Quantity { Volume, Length, Other };
+
 struct ResultRow {
     std::string_view label;  // the form's label
     std::string DesignForm::*text;
-    std::string_view unit;
+    std::string_view unit;  // of Other quantities
+    Quantity quantity = Quantity::Other;
 };
 
-constexpr ResultRow kBoxVolume{"Box Volume: ", &DesignForm::m_strBoxVolume, "cu. ft."};
+constexpr ResultRow kBoxVolume{"Box Volume: ", &DesignForm::m_strBoxVolume, "", Quantity::Volume};
 constexpr ResultRow kF3{"F3 Point:", &DesignForm::m_strF3, "Hz"};
 constexpr ResultRow kBoxFrequency{"Box Frequency:", &DesignForm::m_strBoxFrequency, "Hz"};
 constexpr ResultRow kRipple{"Ripple:", &DesignForm::m_strRipple, "dB"};
-constexpr ResultRow kVentLength{"Vent Length:", &DesignForm::m_strVentLength, "in."};
-constexpr ResultRow kFrontBoxVolume{"Front Box Vol.:", &DesignForm::m_strFrontBoxVolume, "cu. ft."};
+constexpr ResultRow kVentLength{"Vent Length:", &DesignForm::m_strVentLength, "", Quantity::Length};
+constexpr ResultRow kFrontBoxVolume{"Front Box Vol.:", &DesignForm::m_strFrontBoxVolume, "",
+                                    Quantity::Volume};
 constexpr ResultRow kGain{"Gain:", &DesignForm::m_strGain, "dB"};
+
+std::string_view UnitOf(const ResultRow& row, Units units) {
+    switch (row.quantity) {
+        case Quantity::Volume:
+            return VolumeUnitLabel(units);
+        case Quantity::Length:
+            return LengthUnitLabel(units);
+        case Quantity::Other:
+            break;
+    }
+    return row.unit;
+}
 
 // The rows each type writes, in the form's order.
 constexpr ResultRow kSealedRows[] = {kBoxVolume, kF3};
@@ -192,6 +208,18 @@ const std::string_view kCouplingChoices =
 
 DesignRun RunDesign(DesignRequest request) {
     DesignRun run;
+    run.units = request.units;
+    if (request.units == Units::Metric) {
+        const DesignForm typed = request.form;
+        request.form.m_strVas = LitresAsCubicFeet(typed.m_strVas);
+        request.form.m_strBoxVolume = LitresAsCubicFeet(typed.m_strBoxVolume);
+        request.form.m_strVentDiameter = CentimetresAsInches(typed.m_strVentDiameter);
+        request.units = Units::Form;
+        DesignRun metric = RunDesign(std::move(request));
+        ShowInMetric(metric.form, typed, metric.outcome);
+        metric.units = Units::Metric;
+        return metric;
+    }
     run.form = std::move(request.form);
     // A fresh form: no button checked, all three disabled until a count is typed.
     run.form.m_nCoupling = DriverCoupling::None;
@@ -226,7 +254,7 @@ std::string CompletedText(const DesignRun& run) {
             label.remove_suffix(1);
         }
         out.append(label).append(" ").append(run.form.*row.text);
-        out.append(" ").append(row.unit).append("\n");
+        out.append(" ").append(UnitOf(row, run.units)).append("\n");
     }
     for (const CalcNotice& notice : run.outcome.notices) {
         out.append(notice.text).append("\n");
@@ -270,7 +298,11 @@ void AppendDesignJson(std::string& out, const DesignRun& run) {
         out += ':';
         AppendJsonString(out, run.form.*f.text);
     }
-    out += "}}";
+    out += '}';
+    if (run.units == Units::Metric) {
+        out += ",\"units\":\"metric\"";
+    }
+    out += '}';
 }
 
 }  // namespace dovrek::cli

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/units.h"
 #include "engine/design.h"
 
 namespace dovrek::cli {
@@ -28,6 +29,7 @@ extern const std::string_view kCouplingChoices;  // the valid names, for message
 struct DesignRequest {
     DesignForm form;  // texts, type and box-volume-edited flag; the coupling is ignored
     std::optional<DriverCoupling> coupling;
+    Units units = Units::Form;  // of the volume and length texts, typed and shown
 };
 
 // The requested coupling's button is disabled after the driver-count rule. The text names
@@ -41,6 +43,7 @@ struct DesignRun {
     CalcOutcome outcome;
     SuitabilityData suitability;
     bool ebpStored = false;
+    Units units = Units::Form;
 };
 
 // Throws CouplingRefused.

@@ -41,6 +41,9 @@ int Run(const std::vector<std::string_view>& args) {
     if (const std::optional<dovrek::EnclosureType> type = EnclosureTypeNamed(command)) {
         return RunDesignCommand(*type, rest);
     }
+    if (command == "response") {
+        return RunResponseCommand(rest);
+    }
     if (command == "batch") {
         return RunBatchCommand(rest);
     }

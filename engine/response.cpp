@@ -160,8 +160,8 @@ std::optional<SettingProblem> ValidateAnalysisSettings(const AnalysisSettings& s
     }
     const GridShape g = GridOf(s);
     if (!(g.from < g.to)) {
-        return problem(s.from ? AnalysisSetting::From : AnalysisSetting::To,
-                       "must leave from below to");
+        return s.from ? problem(AnalysisSetting::From, "must be below the highest frequency")
+                      : problem(AnalysisSetting::To, "must be above the lowest frequency");
     }
     if (GridPointCount(g) > static_cast<double>(kMaxAnalysisPoints)) {
         return problem(s.pointsPerOctave ? AnalysisSetting::PointsPerOctave : AnalysisSetting::From,
@@ -223,8 +223,8 @@ std::variant<ResponseInputs, std::string> ResponseInputsFromDesign(const DesignF
     }
     for (const Check& c : checks) {
         if (!Positive(c.value)) {
-            return "no response: " + std::string(c.name) +
-                   " of this design is zero, negative or not finite";
+            return "No response: the " + std::string(c.name) +
+                   " of this design is zero, negative or not finite.";
         }
     }
     const std::int16_t count = std::max<std::int16_t>(v.speakerCount, 1);
@@ -436,8 +436,8 @@ std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs
     // Qts = Qes Qms / (Qes + Qms) lies below Qes for every real driver.
     const bool physical = in.qes > in.qts;
     if (settings.power && !physical) {
-        return "no sound pressure, excursion or vent air speed: Qes must be above Qts, as it "
-               "is for every real driver";
+        return "No sound pressure, excursion or vent air speed: Qes must be above Qts, as it "
+               "is for every real driver.";
     }
     const double vas = in.vas * kCubicMetresPerCubicFoot;
     m.m_physical = physical;

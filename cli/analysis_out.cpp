@@ -1,0 +1,335 @@
+#include "cli/analysis_out.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "cli/json_out.h"
+
+namespace dovrek::cli {
+
+namespace {
+
+constexpr AnalysisSetting kValueSettings[] = {
+    AnalysisSetting::Ql,          AnalysisSetting::Power,
+    AnalysisSetting::Sd,          AnalysisSetting::Xmax,
+    AnalysisSetting::CabinCorner, AnalysisSetting::CabinLength,
+    AnalysisSetting::CabinSlope,  AnalysisSetting::From,
+    AnalysisSetting::To,          AnalysisSetting::PointsPerOctave,
+};
+
+std::string OptionName(AnalysisSetting setting) {
+    std::string name(AnalysisSettingKey(setting));
+    for (char& c : name) {
+        c = c == '_' ? '-' : c;
+    }
+    return name;
+}
+
+const std::vector<std::string>& OptionNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const AnalysisSetting s : kValueSettings) {
+            out.push_back(OptionName(s));
+        }
+        out.push_back(OptionName(AnalysisSetting::Freq));
+        return out;
+    }();
+    return names;
+}
+
+std::optional<double>& Slot(AnalysisSettings& s, AnalysisSetting setting) {
+    switch (setting) {
+        case AnalysisSetting::Ql:
+            return s.ql;
+        case AnalysisSetting::Power:
+            return s.power;
+        case AnalysisSetting::Sd:
+            return s.sd;
+        case AnalysisSetting::Xmax:
+            return s.xmax;
+        case AnalysisSetting::CabinCorner:
+            return s.cabinCorner;
+        case AnalysisSetting::CabinLength:
+            return s.cabinLength;
+        case AnalysisSetting::CabinSlope:
+            return s.cabinSlope;
+        case AnalysisSetting::From:
+            return s.from;
+        case AnalysisSetting::To:
+            return s.to;
+        case AnalysisSetting::PointsPerOctave:
+        case AnalysisSetting::Freq:
+            break;
+    }
+    return s.pointsPerOctave;
+}
+
+std::string Number(double value) {
+    return FormatResult(value);
+}
+
+// A figure of the JSON output: two decimals as the results show them, null when none.
+void AppendJsonNumber(std::string& out, double value) {
+    if (std::isfinite(value)) {
+        out += FormatResult(value);
+    } else {
+        out += "null";
+    }
+}
+
+void AppendKey(std::string& out, std::string_view key) {
+    out += ',';
+    AppendJsonString(out, key);
+    out += ':';
+}
+
+void AppendOptional(std::string& out, std::string_view key, const std::optional<double>& v) {
+    AppendKey(out, key);
+    AppendJsonNumber(out, v.value_or(kNoValue));
+}
+
+void AppendExtreme(std::string& out, std::string_view key, const std::optional<Extreme>& e,
+                   std::string_view valueUnit) {
+    AppendOptional(out, std::string(key).append("_").append(valueUnit),
+                   e ? std::optional<double>(e->value) : std::nullopt);
+    AppendOptional(out, std::string(key).append("_hz"),
+                   e ? std::optional<double>(e->frequency) : std::nullopt);
+}
+
+struct Column {
+    std::string_view csv;   // CSV header and JSON key
+    std::string_view head;  // table heading for people
+    double ResponsePoint::*value;
+};
+
+constexpr Column kFrequency{"frequency_hz", "Frequency Hz", &ResponsePoint::frequency};
+constexpr Column kResponse{"response_db", "Response dB", &ResponsePoint::responseDb};
+constexpr Column kCabin{"cabin_db", "Cabin dB", &ResponsePoint::cabinDb};
+constexpr Column kTotal{"total_db", "Total dB", &ResponsePoint::totalDb};
+constexpr Column kSpl{"spl_db", "SPL dB", &ResponsePoint::splDb};
+constexpr Column kVent{"vent_air_speed_m_s", "Vent m/s", &ResponsePoint::ventAirSpeed};
+constexpr Column kExcursion{"excursion_mm", "Excursion mm", &ResponsePoint::excursionMm};
+
+std::vector<Column> ColumnsOf(const ResponseModel& m) {
+    std::vector<Column> out = {kFrequency, kResponse};
+    if (m.HasCabin()) {
+        out.insert(out.end(), {kCabin, kTotal});
+    }
+    if (m.HasPower()) {
+        out.push_back(kSpl);
+        if (m.HasVent()) {
+            out.push_back(kVent);
+        }
+        if (m.HasExcursion()) {
+            out.push_back(kExcursion);
+        }
+    }
+    return out;
+}
+
+std::string_view TypeName(EnclosureType type) {
+    switch (type) {
+        case EnclosureType::Sealed:
+            return "sealed";
+        case EnclosureType::Vented:
+            return "vented";
+        case EnclosureType::BandPass:
+            break;
+    }
+    return "bandpass";
+}
+
+std::string QLText(double ql) {
+    return std::isinf(ql) ? std::string("inf") : Number(ql);
+}
+
+std::string At(const Extreme& e, std::string_view unit) {
+    return Number(e.value) + " " + std::string(unit) + " at " + Number(e.frequency) + " Hz";
+}
+
+}  // namespace
+
+std::span<const OptionDef> AnalysisOptionDefs() {
+    static const std::vector<OptionDef> defs = [] {
+        std::vector<OptionDef> out;
+        const std::vector<std::string>& names = OptionNames();
+        for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+            out.push_back({names[i], true});
+        }
+        out.push_back({names.back(), true, true});
+        return out;
+    }();
+    return defs;
+}
+
+std::optional<double> SettingNumber(AnalysisSetting setting, std::string_view text) {
+    if (setting == AnalysisSetting::Ql && text == "inf") {
+        return std::numeric_limits<double>::infinity();
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+AnalysisSettings AnalysisSettingsFromArgs(const ParsedArgs& parsed) {
+    AnalysisSettings settings;
+    const auto read = [](AnalysisSetting setting, const std::string& text) {
+        const std::optional<double> value = SettingNumber(setting, text);
+        if (!value) {
+            throw UsageError("--" + OptionName(setting) + ": " + Quoted(text) + " is not a number");
+        }
+        return *value;
+    };
+    for (const AnalysisSetting s : kValueSettings) {
+        if (const std::optional<std::string> text = parsed.Value(OptionName(s))) {
+            Slot(settings, s) = read(s, *text);
+        }
+    }
+    for (const std::string& text : parsed.Values(OptionName(AnalysisSetting::Freq))) {
+        settings.frequencies.push_back(read(AnalysisSetting::Freq, text));
+    }
+    if (const std::optional<SettingProblem> problem = ValidateAnalysisSettings(settings)) {
+        throw UsageError("--" + OptionName(problem->setting) + " " + problem->problem);
+    }
+    return settings;
+}
+
+std::string_view VentNotice(const ResponseSummary& summary) {
+    if (!summary.ventAirSpeed) {
+        return {};
+    }
+    if (summary.ventAirSpeed->value > kVentLoudSpeed) {
+        return "Vent air speed above 34 m/s: the vent will be loud; give it more area.";
+    }
+    if (summary.ventAirSpeed->value > kVentNoiseSpeed) {
+        return "Vent air speed above 17 m/s: the vent may be heard.";
+    }
+    return {};
+}
+
+std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
+    const ResponseModel& m = a.model;
+    const ResponseSummary& s = a.summary;
+    std::string out;
+    const auto line = [&out](std::string_view label, const std::string& text) {
+        out.append(label).append(": ").append(text).append("\n");
+    };
+    line("QL", QLText(m.QL()));
+    line("SPL 1 W 1 m", s.spl1W ? Number(*s.spl1W) + " dB" : "none (Qes not above Qts)");
+    if (m.Inputs().type == EnclosureType::BandPass) {
+        line("Level at Fb", Number(s.referenceDb) + " dB at " + Number(*s.boxFrequency) + " Hz");
+    }
+    std::string halfPower = s.halfPowerLow ? Number(*s.halfPowerLow) + " Hz" : "none";
+    if (m.Inputs().type == EnclosureType::BandPass) {
+        halfPower += s.halfPowerHigh ? " and " + Number(*s.halfPowerHigh) + " Hz" : " and none";
+    }
+    line("Half power", halfPower);
+    line("Peak", At(s.peak, "dB"));
+    if (m.HasCabin()) {
+        line("Cabin gain", Number(settings.cabinSlope.value_or(kDefaultCabinSlope)) +
+                               " dB/octave below " + Number(m.CabinCorner()) + " Hz");
+        line("Peak with cabin gain", At(*s.totalPeak, "dB"));
+    }
+    if (m.HasPower()) {
+        line("Power", Number(*settings.power) + " W");
+        if (s.ventAirSpeed) {
+            line("Highest vent air speed", At(*s.ventAirSpeed, "m/s"));
+            if (const std::string_view notice = VentNotice(s); !notice.empty()) {
+                out.append(notice).append("\n");
+            }
+        }
+        if (s.excursion) {
+            line("Largest excursion", At(*s.excursion, "mm"));
+        }
+        if (s.powerLimit) {
+            line("Power limit", Number(s.powerLimit->value) + " W (Xmax reached at " +
+                                    Number(s.powerLimit->frequency) + " Hz)");
+        }
+    }
+
+    const std::vector<Column> columns = ColumnsOf(m);
+    out += '\n';
+    for (const Column& c : columns) {
+        out.append(&c == &columns.front() ? "" : "  ").append(c.head);
+    }
+    out += '\n';
+    for (const double f : TableFrequencies(settings)) {
+        const ResponsePoint p = m.At(f);
+        for (const Column& c : columns) {
+            const std::string text = Number(p.*c.value);
+            out.append(&c == &columns.front() ? "" : "  ");
+            out.append(c.head.size() > text.size() ? c.head.size() - text.size() : 0, ' ');
+            out.append(text);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void AppendAnalysisCsv(std::string& out, const Analysis& a) {
+    const std::vector<Column> columns = ColumnsOf(a.model);
+    for (const Column& c : columns) {
+        out.append(&c == &columns.front() ? "" : ",").append(c.csv);
+    }
+    out += '\n';
+    for (const ResponsePoint& p : a.points) {
+        for (const Column& c : columns) {
+            if (&c != &columns.front()) {
+                out += ',';
+            }
+            out += Number(p.*c.value);
+        }
+        out += '\n';
+    }
+}
+
+void AppendAnalysisJson(std::string& out, const Analysis& a) {
+    const ResponseModel& m = a.model;
+    const ResponseSummary& s = a.summary;
+    out += "{\"status\":\"completed\",\"type\":";
+    AppendJsonString(out, TypeName(m.Inputs().type));
+    AppendKey(out, "ql");
+    if (std::isinf(m.QL())) {
+        out += "\"inf\"";
+    } else {
+        AppendJsonNumber(out, m.QL());
+    }
+    AppendOptional(out, "spl_1w_db", s.spl1W);
+    AppendOptional(out, "reference_db", s.referenceDb);
+    AppendOptional(out, "box_frequency_hz", s.boxFrequency);
+    AppendOptional(out, "half_power_low_hz", s.halfPowerLow);
+    AppendOptional(out, "half_power_high_hz", s.halfPowerHigh);
+    AppendExtreme(out, "peak", s.peak, "db");
+    AppendOptional(out, "cabin_corner_hz",
+                   m.HasCabin() ? std::optional<double>(m.CabinCorner()) : std::nullopt);
+    AppendExtreme(out, "total_peak", s.totalPeak, "db");
+    AppendExtreme(out, "vent_air_speed_max", s.ventAirSpeed, "m_s");
+    AppendKey(out, "vent_notice");
+    if (const std::string_view notice = VentNotice(s); !notice.empty()) {
+        AppendJsonString(out, notice);
+    } else {
+        out += "null";
+    }
+    AppendExtreme(out, "excursion_max", s.excursion, "mm");
+    AppendExtreme(out, "power_limit", s.powerLimit, "w");
+    for (const Column& c : ColumnsOf(m)) {
+        AppendKey(out, c.csv);
+        out += '[';
+        for (const ResponsePoint& p : a.points) {
+            if (&p != &a.points.front()) {
+                out += ',';
+            }
+            AppendJsonNumber(out, p.*c.value);
+        }
+        out += ']';
+    }
+    out += '}';
+}
+
+}  // namespace dovrek::cli
