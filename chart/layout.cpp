@@ -116,6 +116,31 @@ std::string LegendText(const ChartSpec& spec, int design) {
     return notes.empty() ? text : text + ": " + notes;
 }
 
+// The frequency axis with its ends moved out to the nearest grid lines, so both ends are
+// labelled (a grid of 12 points per octave from 10 Hz stops at 475.7 Hz, short of 500).
+Axis WidenedFrequencyAxis(double fmin, double fmax) {
+    const Axis exact = FrequencyAxis(fmin, fmax);
+    const bool narrow = std::log10(exact.hi / exact.lo) < 1 - kEps;
+    const double steps = narrow ? 9 : 3;
+    auto gridLine = [&](double f, bool up) {
+        const double decade = std::pow(10.0, std::floor(std::log10(f) + kEps));
+        static constexpr double kTwoFive[] = {1, 2, 5, 10};
+        double best = up ? 10 * decade : decade;
+        for (int i = 0; i <= int(steps); ++i) {
+            const double m = narrow ? i + 1 : kTwoFive[i];
+            const double v = m * decade;
+            if (up && v >= f * (1 - kEps)) {
+                return v;
+            }
+            if (!up && v <= f * (1 + kEps)) {
+                best = v;
+            }
+        }
+        return best;
+    };
+    return FrequencyAxis(gridLine(exact.lo, false), gridLine(exact.hi, true));
+}
+
 }  // namespace
 
 std::string FormatNumber(double value, int decimals) {
@@ -403,7 +428,7 @@ ChartLayout LayoutChart(const ChartSpec& spec, double width) {
         }
     }
     const Axis x = frequencies.Empty() ? FrequencyAxis(10, 500)
-                                       : FrequencyAxis(frequencies.lo, frequencies.hi);
+                                       : WidenedFrequencyAxis(frequencies.lo, frequencies.hi);
 
     y += kTitleRoom;
     const double plotWidth = width - kMarginLeft - kMarginRight;

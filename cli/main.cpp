@@ -8,6 +8,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/design_job.h"
+#include "cli/plot.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr std::string_view kUsage =
     "                   [--speakers N] [--box-volume V]\n"
     "                   [--coupling none|acoustic-coupled|isobaric|acoustic-isobaric] [--json]\n"
     "       dovrek-calc batch < designs.jsonl\n"
+    "       dovrek-calc plot sealed|vented|bandpass [design and response options] --output FILE|-\n"
+    "       dovrek-calc plot --designs FILE.jsonl [response options] --output FILE|-\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
     "       dovrek-calc --help | --version\n"
@@ -43,6 +46,9 @@ int Run(const std::vector<std::string_view>& args) {
     }
     if (command == "response") {
         return RunResponseCommand(rest);
+    }
+    if (command == "plot") {
+        return RunPlotCommand(rest);
     }
     if (command == "batch") {
         return RunBatchCommand(rest);

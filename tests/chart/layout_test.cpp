@@ -221,6 +221,13 @@ TEST(LayoutChart, StacksPanelsOnOneFrequencyAxisAndNamesTheDesigns) {
     const ChartLayout out = LayoutChart(spec);
 
     ASSERT_EQ(out.panels.size(), 2u);
+    // Widened to labelled lines: a 10 Hz to 475.7 Hz grid is shown to 500 Hz.
+    spec.panels[1].series[0].points.push_back({475.68, 0.5});
+    EXPECT_EQ(LayoutChart(spec).panels[0].x.hi, 500);
+    spec.panels[1].series[0].points = {{33, 1}, {58, 2}};
+    spec.panels[0].series.clear();
+    EXPECT_EQ(LayoutChart(spec).panels[0].x.lo, 30);
+    EXPECT_EQ(LayoutChart(spec).panels[0].x.hi, 60);
     EXPECT_EQ(out.panels[0].x.lo, 10);
     EXPECT_EQ(out.panels[0].x.hi, 200);
     EXPECT_EQ(out.panels[1].x.lo, 10);
