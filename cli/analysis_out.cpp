@@ -11,14 +11,6 @@ namespace dovrek::cli {
 
 namespace {
 
-constexpr AnalysisSetting kValueSettings[] = {
-    AnalysisSetting::Ql,          AnalysisSetting::Power,
-    AnalysisSetting::Sd,          AnalysisSetting::Xmax,
-    AnalysisSetting::CabinCorner, AnalysisSetting::CabinLength,
-    AnalysisSetting::CabinSlope,  AnalysisSetting::From,
-    AnalysisSetting::To,          AnalysisSetting::PointsPerOctave,
-};
-
 std::string OptionName(AnalysisSetting setting) {
     std::string name(AnalysisSettingKey(setting));
     for (char& c : name) {
@@ -30,40 +22,12 @@ std::string OptionName(AnalysisSetting setting) {
 const std::vector<std::string>& OptionNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const AnalysisSetting s : kValueSettings) {
+        for (const AnalysisSetting s : kAnalysisSettings) {
             out.push_back(OptionName(s));
         }
-        out.push_back(OptionName(AnalysisSetting::Freq));
         return out;
     }();
     return names;
-}
-
-std::optional<double>& Slot(AnalysisSettings& s, AnalysisSetting setting) {
-    switch (setting) {
-        case AnalysisSetting::Ql:
-            return s.ql;
-        case AnalysisSetting::Power:
-            return s.power;
-        case AnalysisSetting::Sd:
-            return s.sd;
-        case AnalysisSetting::Xmax:
-            return s.xmax;
-        case AnalysisSetting::CabinCorner:
-            return s.cabinCorner;
-        case AnalysisSetting::CabinLength:
-            return s.cabinLength;
-        case AnalysisSetting::CabinSlope:
-            return s.cabinSlope;
-        case AnalysisSetting::From:
-            return s.from;
-        case AnalysisSetting::To:
-            return s.to;
-        case AnalysisSetting::PointsPerOctave:
-        case AnalysisSetting::Freq:
-            break;
-    }
-    return s.pointsPerOctave;
 }
 
 std::string Number(double value) {
@@ -155,10 +119,10 @@ std::span<const OptionDef> AnalysisOptionDefs() {
     static const std::vector<OptionDef> defs = [] {
         std::vector<OptionDef> out;
         const std::vector<std::string>& names = OptionNames();
-        for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-            out.push_back({names[i], true});
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const bool list = kAnalysisSettings[i] == AnalysisSetting::Freq;
+            out.push_back({names[i], true, list});
         }
-        out.push_back({names.back(), true, true});
         return out;
     }();
     return defs;
@@ -186,9 +150,10 @@ AnalysisSettings AnalysisSettingsFromArgs(const ParsedArgs& parsed) {
         }
         return *value;
     };
-    for (const AnalysisSetting s : kValueSettings) {
-        if (const std::optional<std::string> text = parsed.Value(OptionName(s))) {
-            Slot(settings, s) = read(s, *text);
+    for (const AnalysisSetting s : kAnalysisSettings) {
+        std::optional<double>* value = AnalysisSettingValue(settings, s);
+        if (const std::optional<std::string> text = parsed.Value(OptionName(s)); value && text) {
+            *value = read(s, *text);
         }
     }
     for (const std::string& text : parsed.Values(OptionName(AnalysisSetting::Freq))) {
@@ -220,7 +185,9 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
     const auto line = [&out](std::string_view label, const std::string& text) {
         out.append(label).append(": ").append(text).append("\n");
     };
-    line("QL", QLText(m.QL()));
+    if (m.HasVent()) {  // a sealed box has no leakage of its own in this model
+        line("QL", QLText(m.QL()));
+    }
     line("SPL 1 W 1 m", s.spl1W ? Number(*s.spl1W) + " dB" : "none (Qes not above Qts)");
     if (m.Inputs().type == EnclosureType::BandPass) {
         line("Level at Fb", Number(s.referenceDb) + " dB at " + Number(*s.boxFrequency) + " Hz");
@@ -295,7 +262,9 @@ void AppendAnalysisJson(std::string& out, const Analysis& a) {
     out += "{\"status\":\"completed\",\"type\":";
     AppendJsonString(out, TypeName(m.Inputs().type));
     AppendKey(out, "ql");
-    if (std::isinf(m.QL())) {
+    if (!m.HasVent()) {
+        out += "null";
+    } else if (std::isinf(m.QL())) {
         out += "\"inf\"";
     } else {
         AppendJsonNumber(out, m.QL());

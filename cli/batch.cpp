@@ -1,159 +1,91 @@
 #include "cli/batch.h"
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "cli/analysis_json.h"
 #include "cli/design_job.h"
 #include "cli/json_out.h"
 #include "cli/stream_io.h"
+#include "designio/design_reader.h"
 
 namespace dovrek::cli {
 
 namespace {
 
-using Json = nlohmann::json;
-
-void AppendError(std::string& out, std::size_t lineNumber, const std::string& problem) {
+void AppendError(std::string& out, std::size_t lineNumber, std::string_view problem) {
     out += "{\"status\":\"error\",\"message\":";
-    AppendJsonString(out, "line " + std::to_string(lineNumber) + ": " + problem);
+    AppendJsonString(out, "line " + std::to_string(lineNumber) + ": " + std::string(problem));
     out += '}';
 }
 
-// Reads the design of one line, or answers what is wrong with its shape.
-std::optional<std::string> ReadRequest(const Json& line, DesignRequest& request) {
-    if (!line.is_object()) {
-        return "not a design object";
-    }
-    bool hasType = false;
-    bool hasFields = false;
-    for (const auto& [key, value] : line.items()) {
-        if (key == "type") {
-            const std::optional<EnclosureType> type =
-                value.is_string() ? EnclosureTypeNamed(value.get_ref<const std::string&>())
-                                  : std::nullopt;
-            if (!type) {
-                return "\"type\" must be \"sealed\", \"vented\" or \"bandpass\"";
-            }
-            request.form.m_nEnclosureType = *type;
-            hasType = true;
-        } else if (key == "coupling") {
-            if (value.is_null()) {
-                continue;
-            }
-            request.coupling = value.is_string()
-                                   ? CouplingNamed(value.get_ref<const std::string&>())
-                                   : std::nullopt;
-            if (!request.coupling) {
-                return "\"coupling\" must be " + std::string(kCouplingChoices);
-            }
-        } else if (key == "box_volume_edited") {
-            if (!value.is_boolean()) {
-                return "\"box_volume_edited\" must be true or false";
-            }
-            request.form.m_bBoxVolumeEdited = value.get<bool>();
-        } else if (key == "fields") {
-            if (!value.is_object()) {
-                return "\"fields\" must be an object";
-            }
-            for (const auto& [fieldKey, text] : value.items()) {
-                const FieldKey* field = nullptr;
-                for (const FieldKey& f : kFieldKeys) {
-                    if (f.key == fieldKey) {
-                        field = &f;
-                        break;
-                    }
-                }
-                if (field == nullptr) {
-                    return "unknown field \"" + fieldKey + "\"";
-                }
-                if (!text.is_string()) {
-                    return "field \"" + fieldKey + "\" must be a text";
-                }
-                request.form.*field->text = text.get<std::string>();
-            }
-            hasFields = true;
-        } else {
-            return "unknown key \"" + key + "\"";
-        }
-    }
-    if (!hasType) {
-        return "\"type\" is missing";
-    }
-    if (!hasFields) {
-        return "\"fields\" is missing";
-    }
-    return std::nullopt;
-}
+// What one line asks for besides its design.
+struct LineExtras {
+    std::optional<AnalysisSettings> analysis;
+};
 
-void CalculateLine(std::string& out, std::size_t lineNumber, const Json& line) {
+void CalculateLine(std::string& out, std::size_t lineNumber, designio::DesignReader& reader,
+                   std::string_view line, LineExtras& extras, Units units) {
     DesignRequest request;
-    if (const std::optional<std::string> problem = ReadRequest(line, request)) {
+    extras = {};
+    if (const designio::Problem problem = reader.Read(line, request, true)) {
         AppendError(out, lineNumber, *problem);
         return;
     }
     try {
-        AppendDesignJson(out, RunDesign(std::move(request)));
+        const DesignRun run = RunDesign(std::move(request), units);
+        AppendDesignJson(out, run);
+        if (extras.analysis) {
+            out.pop_back();  // the design object's closing brace
+            out += ",\"analysis\":";
+            AppendBatchAnalysis(out, run, *extras.analysis);
+            out += '}';
+        }
     } catch (const CouplingRefused& e) {
         AppendError(out, lineNumber, e.what());
     }
 }
 
-// Writing JSON back recurses once per level of nesting; a line nested deeper than any design
-// would exhaust the stack.
-bool NestedTooDeeply(std::string_view line) {
-    constexpr std::ptrdiff_t kMaxDepth = 1000;
-    if (std::count(line.begin(), line.end(), '[') + std::count(line.begin(), line.end(), '{') <=
-        kMaxDepth) {
-        return false;
+// The line as it was, without blanks between tokens.
+void EchoLine(std::string& out, std::size_t lineNumber, designio::DesignReader& reader,
+              std::string_view line) {
+    if (const designio::Problem problem = reader.Check(line, true)) {
+        AppendError(out, lineNumber, *problem);
+        return;
     }
-    std::ptrdiff_t depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) {
-                return true;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+    const std::size_t old = out.size();
+    out.resize(old + line.size() + designio::kPadding);
+    std::size_t written = 0;
+    if (simdjson::minify(line.data(), line.size(), out.data() + old, written) !=
+        simdjson::SUCCESS) {
+        written = 0;
     }
-    return false;
+    out.resize(old + written);
 }
 
 }  // namespace
 
-int RunBatch(BatchMode mode, int inFd, int outFd) {
+int RunBatch(BatchMode mode, int inFd, int outFd, Units units) {
     OutputBuffer output(outFd);
-    LineReader input(inFd, output);
+    LineReader input(inFd, output, designio::kMaxInputBytes, designio::kPadding);
+    designio::DesignReader reader;
+    LineExtras extras;
+    reader.Accept("analysis", [&extras](simdjson::dom::element value) -> designio::Problem {
+        extras.analysis.emplace();
+        return AnalysisSettingsFromJson(value, *extras.analysis);
+    });
     std::string_view line;
     std::size_t lineNumber = 0;
-    while (input.Next(line)) {
+    for (LineReader::Got got; (got = input.Next(line)) != LineReader::Got::End;) {
         ++lineNumber;
         std::string& out = output.Text();
-        Json parsed = Json::parse(line, nullptr, false);
-        if (parsed.is_discarded()) {
-            AppendError(out, lineNumber, "not valid JSON");
+        if (got == LineReader::Got::TooLong) {
+            AppendError(out, lineNumber, designio::kTooLong);
         } else if (mode == BatchMode::Echo) {
-            if (NestedTooDeeply(line)) {
-                AppendError(out, lineNumber, "nested too deeply");
-            } else {
-                out += parsed.dump();
-            }
+            EchoLine(out, lineNumber, reader, line);
         } else {
-            CalculateLine(out, lineNumber, parsed);
+            CalculateLine(out, lineNumber, reader, line, extras, units);
         }
         out += '\n';
         output.FlushIfLarge();

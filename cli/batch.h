@@ -2,6 +2,8 @@
 // on standard output, in order, in constant memory.
 #pragma once
 
+#include "cli/units.h"
+
 namespace dovrek::cli {
 
 enum class BatchMode {
@@ -10,6 +12,6 @@ enum class BatchMode {
 };
 
 // The exit status: 0 when all input was read, 4 when reading or writing failed.
-int RunBatch(BatchMode mode, int inFd, int outFd);
+int RunBatch(BatchMode mode, int inFd, int outFd, Units units = Units::Form);
 
 }  // namespace dovrek::cli

@@ -141,7 +141,7 @@ std::span<const OptionDef> DesignOptionDefs() {
 
 DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed) {
     DesignRequest request;
-    request.units = UnitsOf(parsed);
+    const Units units = UnitsOf(parsed);
     request.form.m_nEnclosureType = type;
     for (const DesignOption& o : kDesignOptions) {
         request.form.*o.text = parsed.ValueOrEmpty(o.option);
@@ -156,7 +156,7 @@ DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed) {
     }
 
     try {
-        return RunDesign(std::move(request));
+        return RunDesign(std::move(request), units);
     } catch (const CouplingRefused& e) {
         throw UsageError(e.what());
     }
@@ -193,11 +193,11 @@ int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args)
 
 int RunBatchCommand(std::span<const std::string_view> args) {
     // --echo only parses and re-emits each line: the baseline of the batch benchmark.
-    constexpr OptionDef kOptionDefs[] = {{"echo", false}};
+    constexpr OptionDef kOptionDefs[] = {{"echo", false}, kUnitsOption};
     const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     RejectUnexpected(parsed, 0);
     const int status = RunBatch(parsed.Has("echo") ? BatchMode::Echo : BatchMode::Calculate,
-                                STDIN_FILENO, STDOUT_FILENO);
+                                STDIN_FILENO, STDOUT_FILENO, UnitsOf(parsed));
     if (status != 0) {
         Print(stderr, "dovrek-calc: reading or writing the batch failed\n");
         return kIoError;

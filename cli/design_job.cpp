@@ -8,49 +8,7 @@
 
 namespace dovrek::cli {
 
-const std::array<FieldKey, 17> kFieldKeys{{
-    {"vas", &DesignForm::m_strVas},
-    {"fs", &DesignForm::m_strFs},
-    {"qes", &DesignForm::m_strQes},
-    {"qts", &DesignForm::m_strQts},
-    {"qtc", &DesignForm::m_strQtc},
-    {"vent_diameter", &DesignForm::m_strVentDiameter},
-    {"vent_count", &DesignForm::m_strVentCount},
-    {"s_value", &DesignForm::m_strSValue},
-    {"f3l", &DesignForm::m_strF3L},
-    {"speaker_count", &DesignForm::m_strSpeakerCount},
-    {"box_volume", &DesignForm::m_strBoxVolume},
-    {"f3", &DesignForm::m_strF3},
-    {"box_frequency", &DesignForm::m_strBoxFrequency},
-    {"ripple", &DesignForm::m_strRipple},
-    {"vent_length", &DesignForm::m_strVentLength},
-    {"front_box_volume", &DesignForm::m_strFrontBoxVolume},
-    {"gain", &DesignForm::m_strGain},
-}};
-
 namespace {
-
-struct CouplingEntry {
-    std::string_view name;
-    DriverCoupling coupling;
-    std::string_view caption;  // the button's caption
-};
-
-constexpr CouplingEntry kCouplings[] = {
-    {"none", DriverCoupling::None, ""},
-    {"acoustic-coupled", DriverCoupling::AcousticCoupled, "Acoustic Coupled"},
-    {"isobaric", DriverCoupling::Isobaric, "Isobaric"},
-    {"acoustic-isobaric", DriverCoupling::AcousticIsobaric, "Acoustic/Isobaric"},
-};
-
-const CouplingEntry& EntryFor(DriverCoupling coupling) {
-    for (const CouplingEntry& e : kCouplings) {
-        if (e.coupling == coupling) {
-            return e;
-        }
-    }
-    return kCouplings[0];
-}
 
 bool ButtonEnabled(const CouplingButtons& buttons, DriverCoupling coupling) {
     switch (coupling) {
@@ -77,8 +35,7 @@ std::string CountPhrase(const std::string& countText) {
 // button cannot be chosen at all.
 void ChooseCoupling(DesignForm& form, const CouplingButtons& buttons, DriverCoupling requested,
                     const std::string& countText) {
-    const CouplingEntry& entry = EntryFor(requested);
-    const std::string refused = "coupling " + std::string(entry.name) + " refused: ";
+    const std::string refused = "coupling " + std::string(CouplingName(requested)) + " refused: ";
     if (requested == DriverCoupling::None) {
         if (form.m_nCoupling != DriverCoupling::None) {
             throw CouplingRefused(refused + "a coupling button is always checked " +
@@ -87,7 +44,7 @@ void ChooseCoupling(DesignForm& form, const CouplingButtons& buttons, DriverCoup
         return;
     }
     if (!ButtonEnabled(buttons, requested)) {
-        throw CouplingRefused(refused + "the \"" + std::string(entry.caption) +
+        throw CouplingRefused(refused + "the \"" + std::string(CouplingCaption(requested)) +
                               "\" button is disabled " + CountPhrase(countText));
     }
     form.m_nCoupling = requested;
@@ -177,49 +134,18 @@ std::string_view StatusName(CalcStatus status) {
 
 }  // namespace
 
-std::optional<EnclosureType> EnclosureTypeNamed(std::string_view name) {
-    if (name == "sealed") {
-        return EnclosureType::Sealed;
-    }
-    if (name == "vented") {
-        return EnclosureType::Vented;
-    }
-    if (name == "bandpass") {
-        return EnclosureType::BandPass;
-    }
-    return std::nullopt;
-}
-
-std::optional<DriverCoupling> CouplingNamed(std::string_view name) {
-    for (const CouplingEntry& e : kCouplings) {
-        if (e.name == name) {
-            return e.coupling;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view CouplingName(DriverCoupling coupling) {
-    return EntryFor(coupling).name;
-}
-
-const std::string_view kCouplingChoices =
-    "\"none\", \"acoustic-coupled\", \"isobaric\" or \"acoustic-isobaric\"";
-
-DesignRun RunDesign(DesignRequest request) {
-    DesignRun run;
-    run.units = request.units;
-    if (request.units == Units::Metric) {
+DesignRun RunDesign(DesignRequest request, Units units) {
+    if (units == Units::Metric) {
         const DesignForm typed = request.form;
         request.form.m_strVas = LitresAsCubicFeet(typed.m_strVas);
         request.form.m_strBoxVolume = LitresAsCubicFeet(typed.m_strBoxVolume);
         request.form.m_strVentDiameter = CentimetresAsInches(typed.m_strVentDiameter);
-        request.units = Units::Form;
         DesignRun metric = RunDesign(std::move(request));
         ShowInMetric(metric.form, typed, metric.outcome);
         metric.units = Units::Metric;
         return metric;
     }
+    DesignRun run;
     run.form = std::move(request.form);
     // A fresh form: no button checked, all three disabled until a count is typed.
     run.form.m_nCoupling = DriverCoupling::None;

@@ -9,28 +9,21 @@
 #include <string_view>
 
 #include "cli/units.h"
+#include "designio/design_names.h"
+#include "designio/design_reader.h"
 #include "engine/design.h"
 
 namespace dovrek::cli {
 
-struct FieldKey {
-    std::string_view key;  // JSON key
-    std::string DesignForm::*text;
-};
+using designio::CouplingCaption;
+using designio::CouplingName;
+using designio::CouplingNamed;
+using designio::EnclosureTypeNamed;
+using designio::FieldKey;
+using designio::kCouplingChoices;
+using designio::kFieldKeys;
 
-// The seventeen texts of the record under their JSON keys, in the form's order.
-extern const std::array<FieldKey, 17> kFieldKeys;
-
-std::optional<EnclosureType> EnclosureTypeNamed(std::string_view name);
-std::optional<DriverCoupling> CouplingNamed(std::string_view name);
-std::string_view CouplingName(DriverCoupling coupling);
-extern const std::string_view kCouplingChoices;  // the valid names, for messages
-
-struct DesignRequest {
-    DesignForm form;  // texts, type and box-volume-edited flag; the coupling is ignored
-    std::optional<DriverCoupling> coupling;
-    Units units = Units::Form;  // of the volume and length texts, typed and shown
-};
+using DesignRequest = designio::DesignInput;
 
 // The requested coupling's button is disabled after the driver-count rule. The text names
 // the problem without a prefix.
@@ -47,7 +40,8 @@ struct DesignRun {
 };
 
 // Throws CouplingRefused.
-DesignRun RunDesign(DesignRequest request);
+// units: of the volume and length texts, as typed and as shown.
+DesignRun RunDesign(DesignRequest request, Units units = Units::Form);
 
 // The rows, notices, EBP and verdict of a completed design, one per line.
 std::string CompletedText(const DesignRun& run);

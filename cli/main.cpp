@@ -17,12 +17,17 @@ constexpr std::string_view kUsage =
     "                   [--qtc Q] [--vent-diameter D] [--vents N] [--s S] [--f3l F]\n"
     "                   [--speakers N] [--box-volume V]\n"
     "                   [--coupling none|acoustic-coupled|isobaric|acoustic-isobaric] [--json]\n"
+    "       dovrek-calc response sealed|vented|bandpass [the design options] [--ql Q|inf]\n"
+    "                   [--power W [--sd CM2 [--xmax MM]]] [--cabin-corner HZ | --cabin-length M]\n"
+    "                   [--cabin-slope DB] [--from HZ] [--to HZ]\n"
+    "                   [--points-per-octave N | --freq F ...] [--csv | --json]\n"
     "       dovrek-calc batch < designs.jsonl\n"
     "       dovrek-calc plot sealed|vented|bandpass [design and response options] --output FILE|-\n"
     "       dovrek-calc plot --designs FILE.jsonl [response options] --output FILE|-\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
     "       dovrek-calc --help | --version\n"
+    "Every command takes --units metric: litres and centimetres for volumes and lengths.\n"
     "Exit status: 0 completed, 1 rejected, 2 usage error, 3 incomplete, 4 input/output error.\n"
     "See dovrek-calc(1).\n";
 
@@ -30,10 +35,15 @@ int Run(const std::vector<std::string_view>& args) {
     using namespace dovrek::cli;
     if (args.empty()) {
         throw UsageError(
-            "missing command (sealed, vented, bandpass, batch, dimensions or convert)");
+            "missing command (sealed, vented, bandpass, response, batch, dimensions or convert)");
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "--version") {
+        if (!rest.empty()) {
+            throw UsageError("unexpected argument " + Quoted(rest.front()));
+        }
+    }
     if (command == "--help" || command == "-h") {
         throw HelpRequested{};
     }

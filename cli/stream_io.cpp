@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <unistd.h>
 
@@ -40,45 +41,62 @@ bool LineReader::Fill() {
         return false;
     }
     m_pending.Flush();
-    // Keep only the unfinished line, so the buffer never holds more than the longest line
-    // and one block.
-    m_buffer.erase(0, m_start);
-    m_start = 0;
-    const std::size_t old = m_buffer.size();
-    m_buffer.resize(old + kBlock);
+    // Keep only the unfinished line at the front.
+    if (m_start > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
+        m_end -= m_start;
+        m_scanned -= m_start;
+        m_start = 0;
+    }
+    const std::size_t needed = m_end + kBlock + m_padding;
+    if (m_buffer.size() < needed) {
+        m_buffer.resize(needed);
+    }
     ssize_t n;
     do {
-        n = ::read(m_fd, m_buffer.data() + old, kBlock);
+        n = ::read(m_fd, m_buffer.data() + m_end, kBlock);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
         m_failed = n < 0;
         m_eof = true;
-        m_buffer.resize(old);
         return false;
     }
-    m_buffer.resize(old + static_cast<std::size_t>(n));
+    m_end += static_cast<std::size_t>(n);
     return true;
 }
 
-bool LineReader::Next(std::string_view& line) {
-    std::size_t searchFrom = m_start;
+LineReader::Got LineReader::Next(std::string_view& line) {
     for (;;) {
-        const std::size_t end = m_buffer.find('\n', searchFrom);
-        if (end != std::string::npos) {
-            line = std::string_view(m_buffer).substr(m_start, end - m_start);
-            m_start = end + 1;
-            return true;
-        }
-        searchFrom = m_buffer.size() - m_start;  // relative to m_start after Fill
-        if (!Fill()) {
-            if (m_start < m_buffer.size()) {
-                line = std::string_view(m_buffer).substr(m_start);
-                m_start = m_buffer.size();
-                return true;
+        const char* base = m_buffer.data();
+        const auto* found = static_cast<const char*>(
+            m_end > m_scanned ? std::memchr(base + m_scanned, '\n', m_end - m_scanned) : nullptr);
+        if (found != nullptr) {
+            const std::size_t begin = m_start;
+            const auto end = static_cast<std::size_t>(found - base);
+            m_start = m_scanned = end + 1;
+            if (std::exchange(m_skipping, false) || end - begin > m_maxLine) {
+                return Got::TooLong;
             }
-            return false;
+            line = std::string_view(base + begin, end - begin);
+            return Got::Line;
         }
-        searchFrom += m_start;
+        m_scanned = m_end;
+        if (m_skipping || m_end - m_start > m_maxLine) {
+            // Too long already: what is held is dropped and the rest of the line read past.
+            m_skipping = true;
+            m_start = m_scanned = m_end = 0;
+        }
+        if (!Fill()) {
+            if (std::exchange(m_skipping, false)) {
+                return Got::TooLong;
+            }
+            if (m_start == m_end) {
+                return Got::End;
+            }
+            line = std::string_view(m_buffer.data() + m_start, m_end - m_start);
+            m_start = m_scanned = m_end;
+            return line.size() > m_maxLine ? Got::TooLong : Got::Line;
+        }
     }
 }
 

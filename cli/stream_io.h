@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dovrek::cli {
 
@@ -27,13 +28,18 @@ private:
     bool m_failed = false;
 };
 
+// Lines of at most maxLine bytes, each followed in memory by at least padding readable
+// bytes (a parser may read them). A longer line is read past without being held, so memory
+// stays bounded by maxLine and one block whatever the input.
 class LineReader {
 public:
-    LineReader(int fd, OutputBuffer& pendingOutput) : m_fd(fd), m_pending(pendingOutput) {}
+    LineReader(int fd, OutputBuffer& pendingOutput, std::size_t maxLine, std::size_t padding)
+        : m_fd(fd), m_pending(pendingOutput), m_maxLine(maxLine), m_padding(padding) {}
 
-    // The next line without its line break; false at the end of the input. A last line
-    // without a line break still counts.
-    bool Next(std::string_view& line);
+    enum class Got { Line, TooLong, End };
+    // The next line without its line break, valid until the next call. A last line without
+    // a line break still counts.
+    Got Next(std::string_view& line);
     bool Failed() const { return m_failed; }
 
 private:
@@ -41,8 +47,13 @@ private:
 
     int m_fd;
     OutputBuffer& m_pending;
-    std::string m_buffer;
-    std::size_t m_start = 0;  // first byte not yet handed out
+    std::size_t m_maxLine;
+    std::size_t m_padding;
+    std::vector<char> m_buffer;
+    std::size_t m_start = 0;    // first byte not yet handed out
+    std::size_t m_scanned = 0;  // no line break before this
+    std::size_t m_end = 0;      // end of the bytes read
+    bool m_skipping = false;    // inside a line that is too long
     bool m_eof = false;
     bool m_failed = false;
 };

@@ -24,18 +24,6 @@ bool Positive(double v) {
     return std::isfinite(v) && v > 0;
 }
 
-double Db(double magnitude) {
-    return 20.0 * std::log10(magnitude);
-}
-
-// The three complex quantities every figure is made of, each relative to X0, the driver's
-// free-air volume displacement at DC for the same drive.
-struct Transfer {
-    Complex radiated;  // volume displacement of everything that radiates, times a^2 = G
-    Complex cone;      // cone volume displacement / X0
-    Complex vent;      // vent volume displacement / X0 (0 for a sealed box)
-};
-
 }  // namespace
 
 std::string_view AnalysisSettingKey(AnalysisSetting setting) {
@@ -64,6 +52,34 @@ std::string_view AnalysisSettingKey(AnalysisSetting setting) {
             break;
     }
     return "freq";
+}
+
+std::optional<double>* AnalysisSettingValue(AnalysisSettings& s, AnalysisSetting setting) {
+    switch (setting) {
+        case AnalysisSetting::Ql:
+            return &s.ql;
+        case AnalysisSetting::Power:
+            return &s.power;
+        case AnalysisSetting::Sd:
+            return &s.sd;
+        case AnalysisSetting::Xmax:
+            return &s.xmax;
+        case AnalysisSetting::CabinCorner:
+            return &s.cabinCorner;
+        case AnalysisSetting::CabinLength:
+            return &s.cabinLength;
+        case AnalysisSetting::CabinSlope:
+            return &s.cabinSlope;
+        case AnalysisSetting::From:
+            return &s.from;
+        case AnalysisSetting::To:
+            return &s.to;
+        case AnalysisSetting::PointsPerOctave:
+            return &s.pointsPerOctave;
+        case AnalysisSetting::Freq:
+            break;
+    }
+    return nullptr;
 }
 
 namespace {
@@ -245,58 +261,36 @@ std::variant<ResponseInputs, std::string> ResponseInputsFromDesign(const DesignF
 
 namespace {
 
-Transfer Evaluate(const ResponseInputs& in, double ql, double f) {
-    const Complex a(0.0, f / in.fs);
-    const double openLoss = std::isinf(ql) ? 0.0 : 1.0 / ql;
-    if (in.type == EnclosureType::Sealed) {
-        // Small, "Closed-Box Loudspeaker Systems" (1972): G = s^2 Tc^2 / (s^2 Tc^2 + s Tc/Qtc + 1),
-        // here multiplied through by 1 + alpha.
-        const Complex d = a * a + a / in.qts + 1.0 + in.vas / in.boxVolume;
-        return {a * a / d, 1.0 / d, 0.0};
-    }
-    const Complex b(0.0, f / in.boxFrequency);
-    const Complex vent = b * b + b * openLoss + 1.0;
-    if (in.type == EnclosureType::Vented) {
-        // Small, "Vented-Box Loudspeaker Systems" (1973): G = s^4 Tb^2 Ts^2 / D(s), D the
-        // fourth-order polynomial with a1, a2, a3 from h, alpha, Qt and QL, here factored as
-        // the driver's and the vent's second-order terms plus the box coupling alpha s^2 Tb^2.
-        const Complex d = (a * a + a / in.qts + 1.0) * vent + in.vas / in.boxVolume * b * b;
-        return {a * a * b * b / d, vent / d, -1.0 / d};
-    }
-    // Band-pass (sealed rear chamber, vented front chamber, sound from the vent): the rear
-    // chamber makes the closed-box driver of Small (1972), fc = Fs sqrt(1 + Vas/Vr), which
-    // loads the vented front chamber of Small (1973); G = s^2 Tc^2 (1 + s Tb/QL) / D'(s),
-    // here multiplied through by 1 + Vas/Vr.
-    const Complex d = (a * a + a / in.qts + 1.0 + in.vas / in.boxVolume) * vent +
-                      in.vas / in.frontBoxVolume * b * b;
-    return {a * a * (1.0 + b * openLoss) / d, vent / d, 1.0 / d};
+// A scan of the analysed range at this many points per octave finds each maximum to within
+// one step, and a golden-section search then pins it down; a walk from the passband in
+// quarter octaves finds each half-power crossing, and bisection pins that down.
+constexpr double kScanPerOctave = 12.0;
+constexpr double kWalkFactor = 1.189207115002721;  // 2^(1/4)
+constexpr double kOctaveTolerance = 1e-10;
+
+Complex Times(Complex x, Complex y) {
+    // By hand: the library's complex product guards against infinities at several times the
+    // cost, and no operand here can be infinite.
+    return {x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real()};
 }
 
-// The highest value of fn over [low, high]: a scan at 48 points per octave, then a
-// golden-section search in log frequency around the best point.
+double Norm(Complex x) {
+    return x.real() * x.real() + x.imag() * x.imag();
+}
+
+// The highest value of fn near grid[best], by golden-section search in log frequency
+// between its neighbours.
 template <typename Fn>
-Extreme Maximum(Fn fn, double low, double high) {
-    constexpr double kStep = 1.0 / 48.0;
-    const double octaves = std::log2(high / low);
-    const int steps = std::max(1, static_cast<int>(std::ceil(octaves / kStep)));
-    const auto at = [&](int k) { return k >= steps ? high : low * std::exp2(octaves * k / steps); };
-    int best = 0;
-    double bestValue = fn(low);
-    for (int k = 1; k <= steps; ++k) {
-        const double v = fn(at(k));
-        if (v > bestValue) {
-            best = k;
-            bestValue = v;
-        }
-    }
-    double lo = std::log2(at(std::max(best - 1, 0)));
-    double hi = std::log2(at(std::min(best + 1, steps)));
+Extreme Refine(Fn fn, const std::vector<double>& grid, std::size_t best) {
+    Extreme out{fn(grid[best]), grid[best]};
+    double lo = std::log2(grid[best == 0 ? 0 : best - 1]);
+    double hi = std::log2(grid[std::min(best + 1, grid.size() - 1)]);
     constexpr double kGolden = 0.6180339887498949;
     double x1 = hi - kGolden * (hi - lo);
     double x2 = lo + kGolden * (hi - lo);
     double f1 = fn(std::exp2(x1));
     double f2 = fn(std::exp2(x2));
-    for (int i = 0; i < 80 && hi - lo > 1e-13; ++i) {
+    while (hi - lo > kOctaveTolerance) {
         if (f1 < f2) {
             lo = x1;
             x1 = x2;
@@ -311,7 +305,6 @@ Extreme Maximum(Fn fn, double low, double high) {
             f1 = fn(std::exp2(x1));
         }
     }
-    Extreme out{bestValue, at(best)};
     const double mid = std::exp2(0.5 * (lo + hi));
     if (const double v = fn(mid); v > out.value) {
         out = {v, mid};
@@ -320,33 +313,61 @@ Extreme Maximum(Fn fn, double low, double high) {
 }
 
 // Walks from start by factor (below 1: downwards) until fn falls below level, then bisects
-// the crossing in log frequency. None when the curve stays above level within the bounds.
+// the crossing in log frequency. None when the curve stays above level up to bound.
 template <typename Fn>
 std::optional<double> Crossing(Fn fn, double level, double start, double factor, double bound) {
-    double inside = start;
-    for (int i = 0; i < 2000; ++i) {
+    for (double inside = start;; inside *= factor) {
         const double next = inside * factor;
-        if ((factor < 1) ? next < bound : next > bound) {
+        if (factor < 1 ? next < bound : next > bound) {
             return std::nullopt;
         }
         if (fn(next) < level) {
             double lo = std::log2(inside);
             double hi = std::log2(next);
-            for (int k = 0; k < 100; ++k) {
+            while (std::fabs(hi - lo) > kOctaveTolerance) {
                 const double mid = 0.5 * (lo + hi);
                 (fn(std::exp2(mid)) < level ? hi : lo) = mid;
             }
             return std::exp2(0.5 * (lo + hi));
         }
-        inside = next;
     }
-    return std::nullopt;
 }
 
 }  // namespace
 
+ResponseModel::Transfer ResponseModel::Evaluate(double frequency) const {
+    const double u = frequency / m_in.fs;
+    const double u2 = u * u;
+    if (m_in.type == EnclosureType::Sealed) {
+        // Small, "Closed-Box Loudspeaker Systems" (1972): G = s^2 Tc^2 / (s^2 Tc^2 + s Tc/Qtc
+        // + 1), here multiplied through by 1 + alpha (so in terms of Ts and Qts).
+        const double d2 = Norm({1.0 + m_boxRatio - u2, u / m_in.qts});
+        return {u2 * u2 / d2, 1.0 / d2, 0.0};
+    }
+    const double v = frequency / m_in.boxFrequency;
+    const double v2 = v * v;
+    const Complex vent(1.0 - v2, v * m_openLoss);
+    if (m_in.type == EnclosureType::Vented) {
+        // Small, "Vented-Box Loudspeaker Systems" (1973): G = s^4 Tb^2 Ts^2 / D(s), D the
+        // fourth-order polynomial with a1, a2, a3 from h, alpha, Qt and QL, here factored as
+        // the driver's and the vent's second-order terms plus the box coupling alpha s^2 Tb^2.
+        const double d2 =
+            Norm(Times({1.0 - u2, u / m_in.qts}, vent) - Complex(m_boxRatio * v2, 0.0));
+        return {u2 * v2 * u2 * v2 / d2, Norm(vent) / d2, 1.0 / d2};
+    }
+    // Band-pass (sealed rear chamber, vented front chamber, sound from the vent): the rear
+    // chamber makes the closed-box driver of Small (1972), fc = Fs sqrt(1 + Vas/Vr), which
+    // loads the vented front chamber of Small (1973); G = s^2 Tc^2 (1 + s Tb/QL) / D'(s),
+    // here multiplied through by 1 + Vas/Vr.
+    const double d2 =
+        Norm(Times({1.0 + m_boxRatio - u2, u / m_in.qts}, vent) - Complex(m_frontRatio * v2, 0.0));
+    const double leak = v * m_openLoss;
+    return {u2 * u2 * (1.0 + leak * leak) / d2, Norm(vent) / d2, 1.0 / d2};
+}
+
 double ResponseModel::ResponseDb(double frequency) const {
-    return Db(std::abs(Evaluate(m_in, m_ql, frequency).radiated));
+    // 10 log10 of a squared magnitude: 20 log10 of the magnitude.
+    return 10.0 * std::log10(Evaluate(frequency).radiated);
 }
 
 double ResponseModel::CabinDb(double frequency) const {
@@ -357,21 +378,19 @@ double ResponseModel::CabinDb(double frequency) const {
 }
 
 ResponsePoint ResponseModel::At(double frequency) const {
-    const Transfer t = Evaluate(m_in, m_ql, frequency);
+    const Transfer t = Evaluate(frequency);
     ResponsePoint p;
     p.frequency = frequency;
-    p.responseDb = Db(std::abs(t.radiated));
+    p.responseDb = 10.0 * std::log10(t.radiated);
     p.cabinDb = CabinDb(frequency);
     p.totalDb = p.responseDb + p.cabinDb;
     if (m_power > 0) {
-        p.splDb = m_spl1W + 10.0 * std::log10(m_power) + p.responseDb;
-        const double peak = std::numbers::sqrt2 * m_volumeDisplacement;
+        p.splDb = m_splAtPower + p.responseDb;
         if (HasVent()) {
-            const double ventArea = m_in.ventArea * kMetresPerInch * kMetresPerInch;
-            p.ventAirSpeed = 2.0 * kPi * frequency * peak * std::abs(t.vent) / ventArea;
+            p.ventAirSpeed = m_ventSpeedFactor * frequency * std::sqrt(t.vent);
         }
         if (m_coneArea > 0) {
-            p.excursionMm = peak * std::abs(t.cone) / m_coneArea * 1000.0;
+            p.excursionMm = m_excursionFactor * std::sqrt(t.cone);
         }
     }
     return p;
@@ -382,35 +401,79 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
     if (m_physical) {
         s.spl1W = m_spl1W;
     }
-    const auto response = [this](double f) { return ResponseDb(f); };
-    const double lowest = std::min(m_in.fs, HasVent() ? m_in.boxFrequency : m_in.fs);
-    const double highest = std::max(m_in.fs, HasVent() ? m_in.boxFrequency : m_in.fs);
-    constexpr double kWalk = 1.0078125;  // about 1/89 octave
-    if (m_in.type == EnclosureType::BandPass) {
+    const auto radiated = [this](double f) { return Evaluate(f).radiated; };
+    if (HasVent()) {
         s.boxFrequency = m_in.boxFrequency;
-        s.referenceDb = response(m_in.boxFrequency);
-        const double level = s.referenceDb - kHalfPowerDb;
-        s.halfPowerLow = Crossing(response, level, m_in.boxFrequency, 1.0 / kWalk, lowest * 1e-3);
-        s.halfPowerHigh = Crossing(response, level, m_in.boxFrequency, kWalk, highest * 1e3);
-    } else {
-        if (HasVent()) {
-            s.boxFrequency = m_in.boxFrequency;
-        }
-        // Far above the band the curve is flat at 0 dB; the half-power point is where it
-        // first falls below -3 dB on the way down.
-        s.halfPowerLow =
-            Crossing(response, -kHalfPowerDb, highest * 1e3, 1.0 / kWalk, lowest * 1e-3);
     }
-    s.peak = Maximum(response, low, high);
+    constexpr double kHalf = 0.5;  // half power: half the squared magnitude
+    if (m_in.type == EnclosureType::BandPass) {
+        const double fb = m_in.boxFrequency;
+        const double reference = radiated(fb);
+        s.referenceDb = 10.0 * std::log10(reference);
+        const double range = std::exp2(30.0);
+        s.halfPowerLow = Crossing(radiated, kHalf * reference, fb, 1.0 / kWalkFactor, fb / range);
+        s.halfPowerHigh = Crossing(radiated, kHalf * reference, fb, kWalkFactor, fb * range);
+    } else {
+        // Far above every corner of the box the curve is flat at 0 dB; the half-power point
+        // is where it first falls below -3 dB on the way down. Low Q moves the upper corner
+        // of an over-damped driver up by about 1/Q.
+        const double corner =
+            std::max(m_in.fs * std::sqrt(1.0 + m_boxRatio), HasVent() ? m_in.boxFrequency : 0.0);
+        const double start = 1024.0 * corner / std::min(m_in.qts, 1.0);
+        s.halfPowerLow =
+            Crossing(radiated, kHalf, start, 1.0 / kWalkFactor, start * std::exp2(-60.0));
+    }
+
+    std::vector<double> grid;
+    const int steps =
+        std::max(1, static_cast<int>(std::ceil(kScanPerOctave * std::log2(high / low))));
+    grid.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int k = 0; k < steps; ++k) {
+        grid.push_back(low * std::exp2(std::log2(high / low) * k / steps));
+    }
+    grid.push_back(high);
+
+    // Each maximum is searched on a quantity that grows with it, free of logarithms.
+    const auto total = [this](double f) { return ResponseDb(f) + CabinDb(f); };
+    const auto ventSpeed = [this](double f) { return f * f * Evaluate(f).vent; };
+    const auto cone = [this](double f) { return Evaluate(f).cone; };
+    std::size_t bestRadiated = 0;
+    std::size_t bestTotal = 0;
+    std::size_t bestVent = 0;
+    std::size_t bestCone = 0;
+    double maxRadiated = -1;
+    double maxTotal = -std::numeric_limits<double>::infinity();
+    double maxVent = -1;
+    double maxCone = -1;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const double f = grid[i];
+        const Transfer t = Evaluate(f);
+        const auto keep = [i](double value, double& best, std::size_t& where) {
+            if (value > best) {
+                best = value;
+                where = i;
+            }
+        };
+        keep(t.radiated, maxRadiated, bestRadiated);
+        keep(f * f * t.vent, maxVent, bestVent);
+        keep(t.cone, maxCone, bestCone);
+        if (HasCabin()) {
+            keep(total(f), maxTotal, bestTotal);
+        }
+    }
+    const Extreme peak = Refine(radiated, grid, bestRadiated);
+    s.peak = {10.0 * std::log10(peak.value), peak.frequency};
     if (HasCabin()) {
-        s.totalPeak = Maximum([this](double f) { return ResponseDb(f) + CabinDb(f); }, low, high);
+        s.totalPeak = Refine(total, grid, bestTotal);
     }
     if (m_power > 0) {
         if (HasVent()) {
-            s.ventAirSpeed = Maximum([this](double f) { return At(f).ventAirSpeed; }, low, high);
+            const Extreme e = Refine(ventSpeed, grid, bestVent);
+            s.ventAirSpeed = Extreme{m_ventSpeedFactor * std::sqrt(e.value), e.frequency};
         }
         if (m_coneArea > 0) {
-            s.excursion = Maximum([this](double f) { return At(f).excursionMm; }, low, high);
+            const Extreme e = Refine(cone, grid, bestCone);
+            s.excursion = Extreme{m_excursionFactor * std::sqrt(e.value), e.frequency};
             if (m_xmax > 0) {
                 const double ratio = m_xmax / s.excursion->value;
                 s.powerLimit = Extreme{m_power * ratio * ratio, s.excursion->frequency};
@@ -428,6 +491,9 @@ std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs
                                  ? kDefaultVentedQL
                                  : std::numeric_limits<double>::infinity();
     m.m_ql = settings.ql.value_or(defaultQL);
+    m.m_openLoss = std::isinf(m.m_ql) ? 0.0 : 1.0 / m.m_ql;
+    m.m_boxRatio = in.vas / in.boxVolume;
+    m.m_frontRatio = in.type == EnclosureType::BandPass ? in.vas / in.frontBoxVolume : 0.0;
     if (settings.cabinCorner || settings.cabinLength) {
         m.m_cabinCorner = settings.cabinCorner ? *settings.cabinCorner
                                                : kSpeedOfSound / (2.0 * *settings.cabinLength);
@@ -453,11 +519,15 @@ std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs
         m.m_power = *settings.power;
         // Small (1972): the free-air volume displacement at DC, X0 = sqrt(P Vas / (rho c^2 ws
         // Qes)).
-        m.m_volumeDisplacement =
+        const double displacement =
             std::sqrt(m.m_power * vas /
                       (kAirDensity * kSpeedOfSound * kSpeedOfSound * 2.0 * kPi * in.fs * in.qes));
+        const double peak = std::numbers::sqrt2 * displacement;
+        m.m_splAtPower = m.m_spl1W + 10.0 * std::log10(m.m_power);
+        m.m_ventSpeedFactor = 2.0 * kPi * peak / (in.ventArea * kMetresPerInch * kMetresPerInch);
         if (settings.sd) {
             m.m_coneArea = *settings.sd * 1e-4 * in.coneAreas;
+            m.m_excursionFactor = peak / m.m_coneArea * 1000.0;
             m.m_xmax = settings.xmax.value_or(0.0);
         }
     }

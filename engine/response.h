@@ -71,9 +71,21 @@ enum class AnalysisSetting {
     Freq,
 };
 
+inline constexpr AnalysisSetting kAnalysisSettings[] = {
+    AnalysisSetting::Ql,          AnalysisSetting::Power,
+    AnalysisSetting::Sd,          AnalysisSetting::Xmax,
+    AnalysisSetting::CabinCorner, AnalysisSetting::CabinLength,
+    AnalysisSetting::CabinSlope,  AnalysisSetting::From,
+    AnalysisSetting::To,          AnalysisSetting::PointsPerOctave,
+    AnalysisSetting::Freq,
+};
+
 // The batch key of a setting ("cabin_corner"); the command-line option is the same with
 // dashes ("--cabin-corner").
 std::string_view AnalysisSettingKey(AnalysisSetting setting);
+
+// Where a single-valued setting is held; nullptr for Freq, the list.
+std::optional<double>* AnalysisSettingValue(AnalysisSettings& settings, AnalysisSetting setting);
 
 struct SettingProblem {
     AnalysisSetting setting;
@@ -162,17 +174,29 @@ public:
 private:
     friend std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs&,
                                                                        const AnalysisSettings&);
+    // Squared magnitudes relative to X0, the driver's free-air volume displacement at DC.
+    struct Transfer {
+        double radiated;  // |G|^2
+        double cone;      // of the cone's volume displacement
+        double vent;      // of the vent's volume displacement (0 for a sealed box)
+    };
+    Transfer Evaluate(double frequency) const;
+
     ResponseInputs m_in;
-    double m_ql = 0;  // +infinity: lossless
+    double m_ql = 0;          // +infinity: lossless
+    double m_openLoss = 0;    // 1 / QL
+    double m_boxRatio = 0;    // Vas / box volume (band-pass: the sealed chamber)
+    double m_frontRatio = 0;  // Vas / front chamber
     double m_power = 0;
-    double m_coneArea = 0;  // m^2, all drivers; 0 without --sd
+    double m_coneArea = 0;  // m^2, all drivers; 0 without a cone area
     double m_xmax = 0;      // mm
     double m_cabinCorner = 0;
     double m_cabinSlope = 0;
-    // Derived once.
     bool m_physical = false;  // Qes above Qts
     double m_spl1W = 0;
-    double m_volumeDisplacement = 0;  // m^3 rms, the free-air DC displacement at m_power
+    double m_splAtPower = 0;
+    double m_ventSpeedFactor = 0;  // m/s per hertz and unit of vent displacement
+    double m_excursionFactor = 0;  // mm per unit of cone displacement
 };
 
 // Valid settings assumed. Fails (the text says why) when power is asked for and Qes is not

@@ -19,9 +19,6 @@ namespace {
 
 DocumentApp* g_app = nullptr;
 
-constexpr const char* kSettingsSection = "Settings";
-constexpr const char* kPreviewPagesEntry = "PreviewPages";
-
 // The filter reads "(*.*)", which as a pattern would hide names without a dot; every file is
 // meant, so the dialog's model is told to match everything whenever the filter is applied.
 void ListEveryFile(QFileDialog* dialog) {
@@ -105,24 +102,13 @@ int DocumentApp::ExitInstance() {
 }
 
 void DocumentApp::LoadProfileSettings() {
-    const Profile profile = Profile::Load(m_profilePath);
-    m_recentFiles.ReadFrom(profile);
-    m_previewPages =
-        profile.GetInt(QLatin1String(kSettingsSection), QLatin1String(kPreviewPagesEntry), 0);
+    const ProfileSettings settings = ProfileSettings::Load(m_profilePath);
+    m_recentFiles = settings.recentFiles;
+    m_previewPages = settings.previewPages;
 }
 
 bool DocumentApp::SaveProfileSettings() {
-    if (m_profilePath.isEmpty()) {
-        return false;
-    }
-    // Entries of other programs' making stay as they were.
-    Profile profile = Profile::Load(m_profilePath);
-    m_recentFiles.WriteTo(profile);
-    if (m_previewPages != 0) {
-        profile.WriteInt(QLatin1String(kSettingsSection), QLatin1String(kPreviewPagesEntry),
-                         m_previewPages);
-    }
-    return profile.Save(m_profilePath);
+    return ProfileSettings{m_recentFiles, m_previewPages}.Save(m_profilePath);
 }
 
 void DocumentApp::AddDocTemplate(std::unique_ptr<DocumentTemplate> docTemplate) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -19,6 +20,42 @@ namespace {
 
 constexpr qint64 kMaxHelpBytes = 4 << 20;
 constexpr QLatin1StringView kTopicMarker("@topic ");
+
+// Shows only what the help file itself holds: its topics, and pictures written into them as
+// data: URLs. Every other resource a topic names (files, devices, other schemes, style
+// sheets) is answered with nothing, so a topic can never make the viewer read from outside.
+class HelpBrowser : public QTextBrowser {
+public:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource) {
+            // Valid but empty: a null answer would let the document open a file of that name.
+            return QVariant(QByteArray());
+        }
+        // Never a null picture either: the text layout would then load the name as a file.
+        QImage image = DataUrlImage(name);
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        }
+        return image;
+    }
+
+private:
+    // "data:[type][;base64],payload"
+    static QImage DataUrlImage(const QUrl& url) {
+        if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0) {
+            return {};
+        }
+        const QByteArray text = url.toEncoded(QUrl::RemoveScheme);
+        const qsizetype comma = text.indexOf(',');
+        if (comma < 0) {
+            return {};
+        }
+        const QByteArray payload = QByteArray::fromPercentEncoding(text.mid(comma + 1));
+        const bool base64 = text.left(comma).toLower().endsWith(";base64");
+        return QImage::fromData(base64 ? QByteArray::fromBase64(payload) : payload);
+    }
+};
 
 }  // namespace
 
@@ -126,7 +163,7 @@ QString HelpTopicForWidget(const QWidget* widget) {
 }
 
 HelpViewer::HelpViewer(std::vector<HelpTopic> topics)
-    : QWidget(nullptr, Qt::Window), m_topics(std::move(topics)), m_browser(new QTextBrowser) {
+    : QWidget(nullptr, Qt::Window), m_topics(std::move(topics)), m_browser(new HelpBrowser) {
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty(kHelpTopicProperty, QLatin1String(kHelpUsingTopic));
     m_browser->setOpenLinks(false);

@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 2,
                 "",
-                "dovrek-calc: missing command (sealed, vented, bandpass, batch, dimensions or "
-                "convert)\n"},
+                "dovrek-calc: missing command (sealed, vented, bandpass, response, batch, "
+                "dimensions or convert)\n"},
         CliCase{"UnknownCommand", {"reflex"}, 2, "", "dovrek-calc: unknown command 'reflex'\n"},
         CliCase{"UnknownOption",
                 {"sealed", "--vass", "2"},
@@ -251,6 +251,16 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 std::string("dovrek-calc: unknown option '--").append(38, 'x').append("...'\n")},
+        CliCase{"VersionTakesNoArguments",
+                {"--version", "extra"},
+                2,
+                "",
+                "dovrek-calc: unexpected argument 'extra'\n"},
+        CliCase{"HelpTakesNoArguments",
+                {"-h", "--json"},
+                2,
+                "",
+                "dovrek-calc: unexpected argument '--json'\n"},
         CliCase{"BatchTakesNoArguments",
                 {"batch", "designs.jsonl"},
                 2,
@@ -638,7 +648,112 @@ TEST(CliBatchTest, EchoReEmitsEachLine) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], Json::parse(kVentedLine));
     EXPECT_EQ(lines[1], Json({{"status", "error"}, {"message", "line 2: not valid JSON"}}));
-    EXPECT_EQ(lines[2], Json({{"status", "error"}, {"message", "line 3: nested too deeply"}}));
+    EXPECT_EQ(lines[2],
+              Json({{"status", "error"}, {"message", "line 3: nested deeper than 64 levels"}}));
+}
+
+// Hostile lines as a user's pipeline produces them: each is answered on its own line, with
+// the first problem in document order, and the batch goes on.
+struct HostileLine {
+    const char* name;
+    std::string line;
+    std::string answer;  // the message after "line 1: ", or the whole answer for echo
+};
+
+void PrintTo(const HostileLine& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Error(const std::string& message, int line = 1) {
+    return R"({"status":"error","message":"line )" + std::to_string(line) + ": " + message + "\"}";
+}
+
+const std::string kSealed = R"({"type":"sealed","fields":{"vas":"2.0"}})";
+
+class CliHostileLineTest : public testing::TestWithParam<HostileLine> {};
+
+TEST_P(CliHostileLineTest, AnswersTheLineAndGoesOn) {
+    const HostileLine& c = GetParam();
+    const ProcessResult r = Calc({"batch"}, c.line + "\n" + kSealed + "\n");
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+    const std::size_t first = r.out.find('\n');
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(r.out.substr(0, first), Error(c.answer));
+    EXPECT_TRUE(r.out.substr(first + 1).starts_with(R"({"status":"incomplete")")) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, CliHostileLineTest,
+    testing::Values(
+        HostileLine{"NulAfterAValidDesign",
+                    kSealed + std::string("\0", 1) + R"({"type":"bogus", x)",
+                    "not valid JSON: it holds a NUL byte"},
+        HostileLine{
+            "NulInAText",
+            std::string(R"({"type":"sealed","fields":{"vas":"2)") + std::string("\0", 1) + "\"}}",
+            "not valid JSON: it holds a NUL byte"},
+        HostileLine{"Latin1InAText", "{\"type\":\"sealed\",\"fields\":{\"vas\":\"caf\xe9\"}}",
+                    "not valid UTF-8"},
+        HostileLine{"StrayByteOutsideTexts", "{\"type\":\"sealed\",\x80\"fields\":{}}",
+                    "not valid UTF-8"},
+        HostileLine{"ControlCharacterInAText", "{\"type\":\"sealed\x01\",\"fields\":{}}",
+                    "not valid JSON: a control character in a text is not escaped"},
+        HostileLine{"DuplicateType", R"({"type":"sealed","type":"vented","fields":{}})",
+                    R"(duplicate key \"type\")"},
+        HostileLine{"DuplicateField", R"({"type":"sealed","fields":{"vas":"1","vas":"2"}})",
+                    R"(duplicate field \"vas\")"},
+        HostileLine{"FirstProblemInDocumentOrder", R"({"type":"bogus","fields":{"zzz":"1"}})",
+                    R"(\"type\" must be \"sealed\", \"vented\" or \"bandpass\")"},
+        HostileLine{"FieldBeforeType", R"({"fields":{"zzz":"1"},"type":"bogus"})",
+                    R"(unknown field \"zzz\")"},
+        HostileLine{"NumberForAText", R"({"type":"sealed","fields":{"vas":2.0}})",
+                    R"(field \"vas\" must be a text)"},
+        HostileLine{"NumberForTheType", R"({"type":1,"fields":{}})",
+                    R"(\"type\" must be \"sealed\", \"vented\" or \"bandpass\")"},
+        HostileLine{"NumberOutOfRange", R"({"type":"sealed","fields":{"vas":1e400}})",
+                    "not valid JSON: a number is malformed or out of range"},
+        HostileLine{"TwoValues", kSealed + " " + kSealed, "not valid JSON"},
+        HostileLine{"SixtyFiveLevels", std::string(65, '[') + std::string(65, ']'),
+                    "nested deeper than 64 levels"},
+        HostileLine{"SixtyFourLevels", std::string(64, '[') + std::string(64, ']'),
+                    "not a design object"},
+        HostileLine{
+            "DeepInsideADesign",
+            R"({"type":"sealed","fields":)" + std::string(70, '[') + std::string(70, ']') + "}",
+            "nested deeper than 64 levels"},
+        HostileLine{"LongKeyShortened",
+                    R"({"type":"sealed",")" + std::string(5000, 'k') + R"(":1,"fields":{}})",
+                    R"(unknown key \")" + std::string(40, 'k') + R"(...\")"},
+        HostileLine{"OneByteOverAMebibyte", std::string((1 << 20) + 1, ' '), "longer than 1 MiB"},
+        HostileLine{"SixteenMegabytesOfBrackets", std::string(16 << 20, '['), "longer than 1 MiB"}),
+    [](const testing::TestParamInfo<HostileLine>& info) { return std::string(info.param.name); });
+
+TEST(CliBatchTest, EchoIsMinifiedInDocumentOrder) {
+    const std::string input = R"( { "type" : "vented", "fields" : {"vas": "2.0" , "fs":"30"},)"
+                              R"( "a": [1.50, true, null, "x y"] } )"
+                              "\n"
+                              R"({"b": {"c": 1, "c": 2}})";
+    const ProcessResult r = Calc({"batch", "--echo"}, input);
+    EXPECT_EQ(r.out,
+              R"({"type":"vented","fields":{"vas":"2.0","fs":"30"},"a":[1.50,true,null,"x y"]})"
+              "\n" +
+                  Error(R"(duplicate key \"c\")", 2) + "\n");
+}
+
+// A line far over the limit is read past, not held: the next line is still answered, in
+// memory that a parsed or buffered copy of the long line would not fit in.
+TEST(CliBatchTest, HugeLineIsReadPastInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit under an address-space limit";
+#endif
+    const std::string huge =
+        "{\"type\":\"sealed\",\"fields\":{\"vas\":\"" + std::string(10 << 20, '1') + "\"}}\n";
+    const ProcessResult r = RunProcess(
+        "/bin/sh", {"-c", "ulimit -v 49152 && exec \"$0\" batch", DOVREK_CALC}, huge + kSealed);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), Error("longer than 1 MiB"));
+    EXPECT_NE(r.out.find("\n{\"status\":\"incomplete\""), std::string::npos) << r.out;
 }
 
 TEST(CliBatchTest, EmptyInputGivesNoOutput) {

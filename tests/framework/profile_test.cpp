@@ -1,5 +1,7 @@
 // The profile file: literal section names, a whole-file write, and every way a profile can
-// be unusable without stopping the program.
+// be hostile without costing a byte of what it held.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 
 using dovrek::platform::Profile;
 using dovrek::platform::ProfilePathFor;
+using dovrek::platform::ProfileSettings;
 using dovrek::platform::RecentFileList;
 
 using testfiles::ReadAll;
@@ -22,9 +25,10 @@ private slots:
     void recentListStopsAtFirstGap();
     void recentListNewestFirstWithoutDuplicates();
     void emptyRecentListWritesNothing();
-    void unusableFilesReadAsEmpty_data();
-    void unusableFilesReadAsEmpty();
+    void hostileProfilesSurviveLoadAndExit_data();
+    void hostileProfilesSurviveLoadAndExit();
     void garbledLinesAreSkipped();
+    void namesThatWouldNotReadBackAreRefused();
     void saveFailsWithoutTouchingOldFile_data();
     void saveFailsWithoutTouchingOldFile();
     void pathFollowsConfigHome_data();
@@ -56,16 +60,21 @@ void ProfileTest::roundTripKeepsLiteralSectionNames() {
 }
 
 void ProfileTest::recentListStopsAtFirstGap() {
-    const Profile profile =
-        Profile::Parse("[Recent File List]\nFile1=/one\nFile3=/three\n[Other]\nKeep=yes\n");
+    const QByteArray bytes("[Recent File List]\nFile1=/one\nFile3=/three\n[Other]\nKeep=yes\n");
+    const Profile profile = Profile::Parse(bytes);
     RecentFileList recent;
     recent.ReadFrom(profile);
     QCOMPARE(recent.Files(), QStringList{"/one"});
 
+    // Entries after the last one written belong to nobody and stay as they were.
     Profile out = profile;
     recent.WriteTo(out);
-    QCOMPARE(out.GetString("Recent File List", "File3"), QString());
-    QCOMPARE(out.GetString("Other", "Keep"), QString("yes"));
+    QCOMPARE(out.Serialize(), bytes);
+    recent.Add("/two");
+    recent.WriteTo(out);
+    QCOMPARE(out.Serialize(),
+             QByteArray("[Recent File List]\nFile1=/two\nFile3=/three\nFile2=/one\n"
+                        "[Other]\nKeep=yes\n"));
 }
 
 void ProfileTest::recentListNewestFirstWithoutDuplicates() {
@@ -80,38 +89,144 @@ void ProfileTest::emptyRecentListWritesNothing() {
     Profile fresh;
     RecentFileList().WriteTo(fresh);
     QCOMPARE(fresh.Serialize(), QByteArray());
-
-    // Stale entries go; the section that held them stays, as do other programs' entries.
-    Profile old = Profile::Parse("[Recent File List]\nFile1=/gone\nMine=kept\n");
-    RecentFileList().WriteTo(old);
-    QCOMPARE(old.Serialize(), QByteArray("[Recent File List]\nMine=kept\n"));
 }
 
-void ProfileTest::unusableFilesReadAsEmpty_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("asDirectory");
-    QTest::newRow("missing") << QByteArray() << false;
-    QTest::newRow("a folder") << QByteArray() << true;
-    QTest::newRow("binary") << QByteArray("[Settings]\nPreviewPages=3\n\0\x01\x02", 28) << false;
-    QTest::newRow("not utf-8") << QByteArray("[Settings]\nPreviewPages=3\n\xff\xfe") << false;
-    QTest::newRow("too large") << QByteArray("[Settings]\nPreviewPages=3\n") +
-                                      QByteArray(2 << 20, 'x')
-                               << false;
-}
+namespace {
 
-void ProfileTest::unusableFilesReadAsEmpty() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, asDirectory);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("dovrek.ini");
-    if (asDirectory) {
-        QVERIFY(QDir().mkdir(path));
-    } else if (!bytes.isEmpty()) {
-        WriteAll(path, bytes);
+enum class Place { Missing, File, Folder, Fifo, Symlink, ReadOnlyFile, ReadOnlyFolder };
+
+struct PathKind {
+    bool exists = false;
+    mode_t type = 0;
+    bool operator==(const PathKind&) const = default;
+};
+
+PathKind KindOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        return {};
     }
-    const Profile profile = Profile::Load(path);
-    QCOMPARE(profile.GetInt("Settings", "PreviewPages", 0), 0);
-    QVERIFY(!profile.HasSection("Settings"));
+    return {true, st.st_mode & S_IFMT};
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Place)
+
+void ProfileTest::hostileProfilesSurviveLoadAndExit_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("saved");  // a document file saved while the program ran
+    QTest::addColumn<QStringList>("read");
+    QTest::addColumn<QByteArray>("after");  // null: no file holds the profile afterwards
+
+    const QByteArray latin1(
+        "[Recent File List]\nFile1=/tmp/caf\xe9.box\n[Other]\nName=\xe9t\xe9\n");
+    const QString cafe = QFile::decodeName("/tmp/caf\xe9.box");
+    QTest::newRow("foreign bytes, nothing saved")
+        << Place::File << latin1 << QString() << QStringList{cafe} << latin1;
+    QTest::newRow("foreign bytes, a file saved")
+        << Place::File << latin1 << "/tmp/new.box" << QStringList{cafe}
+        << QByteArray(
+               "[Recent File List]\nFile1=/tmp/new.box\nFile2=/tmp/caf\xe9.box\n"
+               "[Other]\nName=\xe9t\xe9\n");
+    const QByteArray nul = QByteArrayLiteral("[Other]\nBlob=a\0b\n[Settings]\nPreviewPages=3\n");
+    QTest::newRow("NUL byte") << Place::File << nul << "/a" << QStringList()
+                              << nul + "\n[Recent File List]\nFile1=/a\n";
+    QTest::newRow("CRLF")
+        << Place::File
+        << QByteArray("[Recent File List]\r\nFile1=/old\r\n\r\n[Settings]\r\nX=1\r\n") << "/new"
+        << QStringList{"/old"}
+        << QByteArray(
+               "[Recent File List]\r\nFile1=/new\r\nFile2=/old\r\n\r\n[Settings]\r\nX=1\r\n");
+    QTest::newRow("no final line ending")
+        << Place::File << QByteArray("[Settings]\nPreviewPages=1") << "/x" << QStringList()
+        << QByteArray("[Settings]\nPreviewPages=1\n\n[Recent File List]\nFile1=/x\n");
+    const QByteArray large = "[Recent File List]\nFile1=/old\n" + QByteArray(2 << 20, 'x');
+    QTest::newRow("2 MiB") << Place::File << large << "/x" << QStringList() << large;
+    const QByteArray elf = QByteArrayLiteral(
+        "\x7f"
+        "ELF\0\0\x01\x02");
+    QTest::newRow("binary") << Place::File << elf << QString() << QStringList() << elf;
+    const QByteArray gap("[Recent File List]\nFile1=\nFile2=/two\n");
+    QTest::newRow("File2 after an empty File1")
+        << Place::File << gap << QString() << QStringList() << gap;
+    QTest::newRow("blanks are part of a name")
+        << Place::File << QByteArray("[Recent File List]\nFile1=/tmp/my file \n") << "/tmp/my file"
+        << QStringList{"/tmp/my file "}
+        << QByteArray("[Recent File List]\nFile1=/tmp/my file\nFile2=/tmp/my file \n");
+    QTest::newRow("nothing to write")
+        << Place::Missing << QByteArray() << QString() << QStringList() << QByteArray();
+    QTest::newRow("a name with a line break")
+        << Place::Missing << QByteArray() << "/tmp/a\nFile2=/etc/passwd" << QStringList()
+        << QByteArray();
+    QTest::newRow("first save") << Place::Missing << QByteArray() << "/x" << QStringList()
+                                << QByteArray("[Recent File List]\nFile1=/x\n");
+    QTest::newRow("a folder") << Place::Folder << QByteArray() << "/x" << QStringList()
+                              << QByteArray();
+    QTest::newRow("a FIFO") << Place::Fifo << QByteArray() << "/x" << QStringList() << QByteArray();
+    QTest::newRow("a symlink") << Place::Symlink << QByteArray("[Other]\nk=v\n") << "/x"
+                               << QStringList()
+                               << QByteArray("[Other]\nk=v\n\n[Recent File List]\nFile1=/x\n");
+    QTest::newRow("read-only file") << Place::ReadOnlyFile << QByteArray("[Other]\nk=v\n") << "/x"
+                                    << QStringList() << QByteArray("[Other]\nk=v\n");
+    QTest::newRow("read-only folder")
+        << Place::ReadOnlyFolder << QByteArray() << "/x" << QStringList() << QByteArray();
+}
+
+void ProfileTest::hostileProfilesSurviveLoadAndExit() {
+    QFETCH(Place, place);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, saved);
+    QFETCH(QStringList, read);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    if (place == Place::ReadOnlyFolder) {
+        folder = dir.filePath("locked");
+        QVERIFY(QDir().mkdir(folder));
+    }
+    const QString path = QDir(folder).filePath("dovrek.ini");
+    const QString target = dir.filePath("elsewhere.ini");
+    switch (place) {
+        case Place::Missing:
+        case Place::ReadOnlyFolder:
+            break;
+        case Place::File:
+        case Place::ReadOnlyFile:
+            WriteAll(path, before);
+            break;
+        case Place::Folder:
+            QVERIFY(QDir().mkdir(path));
+            break;
+        case Place::Fifo:
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        case Place::Symlink:
+            WriteAll(target, before);
+            QVERIFY(QFile::link(target, path));
+            break;
+    }
+    if (place == Place::ReadOnlyFile) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    }
+    if (place == Place::ReadOnlyFolder) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const PathKind kind = KindOf(path);
+
+    ProfileSettings settings = ProfileSettings::Load(path);
+    QCOMPARE(settings.recentFiles.Files(), read);
+    settings.recentFiles.Add(saved);
+    settings.Save(path);
+
+    // A folder, FIFO or link stays what it was; a profile is created only with something in it.
+    const PathKind created{true, S_IFREG};
+    QCOMPARE(KindOf(path), kind.exists || after.isNull() ? kind : created);
+    if (!after.isNull()) {
+        QCOMPARE(ReadAll(path), after);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void ProfileTest::garbledLinesAreSkipped() {
@@ -127,8 +242,20 @@ void ProfileTest::garbledLinesAreSkipped() {
         "; a comment\n"
         "[Settings]\n"
         "PreviewPages=lots\n");
-    QCOMPARE(profile.GetString("Recent File List", "File1"), QString("/kept"));
+    QCOMPARE(profile.GetString("Recent File List", "File1"), QString("  /kept  "));
     QCOMPARE(profile.GetInt("Settings", "PreviewPages", 0), 0);
+}
+
+void ProfileTest::namesThatWouldNotReadBackAreRefused() {
+    const std::pair<QByteArray, QByteArray> names[] = {
+        {"", "Key"},         {" Settings", "Key"}, {"a]b", "Key"},     {"Settings", ""},
+        {"Settings", "k=v"}, {"Settings", "[k"},   {"Settings", ";k"}, {"Settings", "k "},
+    };
+    for (const auto& [section, key] : names) {
+        Profile profile;
+        QVERIFY2(!profile.WriteBytes(section, key, "1"), section + " / " + key);
+        QCOMPARE(profile.Serialize(), QByteArray());
+    }
 }
 
 void ProfileTest::saveFailsWithoutTouchingOldFile_data() {

@@ -212,9 +212,8 @@ void ShellTest::exitClosesEveryFormWindowAndWritesProfile() {
     QTRY_VERIFY(s.frame()->Children().isEmpty());
     QVERIFY(s.Messages().empty());
     QCOMPARE(s.app.ExitInstance(), 0);
-    // Nothing to keep: the file is written, without sections that would stay empty.
-    QVERIFY(QFileInfo(s.ProfilePath()).isFile());
-    QCOMPARE(ReadAll(s.ProfilePath()), QByteArray());
+    // Nothing to keep: no file is created.
+    QVERIFY(!QFileInfo::exists(s.ProfilePath()));
 }
 
 void ShellTest::unusableProfileNeverStopsTheProgram_data() {
@@ -234,8 +233,7 @@ void ShellTest::unusableProfileNeverStopsTheProgram() {
     QCOMPARE(s.app.PreviewPages(), 0);
     s.frame()->close();
     QCOMPARE(s.app.ExitInstance(), 0);
-    QVERIFY(QFileInfo(s.ProfilePath()).isFile());
-    QCOMPARE(ReadAll(s.ProfilePath()), QByteArray());
+    QCOMPARE(ReadAll(s.ProfilePath()), profile);
 
     // A folder that cannot hold the profile: the program still ends normally.
     s.app.SetProfilePath(s.dir.filePath("dovrek.ini/inside/dovrek.ini"));

@@ -2,7 +2,8 @@
 # Starts the real program on an X server of its own with an empty configuration folder,
 # waits for the frame to map and for the attract screen to come up over it as a modal
 # window, dismisses with Return any modal window that is up, ends the program through
-# File > Exit, and checks that it exited with 0 and wrote its profile.
+# File > Exit, and checks that it exited with 0 and, having nothing to keep, created no
+# profile.
 #   smoke.sh path/to/dovrek
 set -euo pipefail
 
@@ -25,10 +26,9 @@ if [ -z "${DOVREK_SMOKE_DISPLAY:-}" ]; then
   env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME XDG_CONFIG_HOME="$config" \
     DOVREK_SMOKE_DISPLAY=1 "${runner[@]}" bash "$0" "$exe"
   profile="$config/$(basename "$exe").ini"
-  [ -f "$profile" ] || fail "no profile written at $profile"
   # No file was opened or saved and nothing set "PreviewPages": there is nothing to keep.
-  [ ! -s "$profile" ] || fail "unexpected profile contents: $(head -c 200 "$profile")"
-  echo "smoke: exit code 0, profile written"
+  [ ! -e "$profile" ] || fail "a profile was created: $(head -c 200 "$profile")"
+  echo "smoke: exit code 0, no profile created"
   exit 0
 fi
 

@@ -1,8 +1,8 @@
-#include "cli/json_out.h"
+#include "designio/json_writer.h"
 
 #include <algorithm>
 
-namespace dovrek::cli {
+namespace dovrek::designio {
 
 namespace {
 
@@ -115,4 +115,4 @@ void AppendJsonStringOrNull(std::string& out, const std::string* text) {
     }
 }
 
-}  // namespace dovrek::cli
+}  // namespace dovrek::designio

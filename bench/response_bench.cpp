@@ -1,0 +1,86 @@
+// One response of 100 frequencies for each enclosure type (the curve, its scalars, the
+// absolute figures at 100 W with a cone area, cabin gain), beside writing the same
+// analysis as CSV: the analysis should cost no more than its output.
+#include <cmath>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include <benchmark/benchmark.h>
+
+#include "cli/analysis_out.h"
+#include "engine/design.h"
+#include "engine/response.h"
+
+namespace {
+
+using dovrek::DesignForm;
+using dovrek::EnclosureType;
+
+struct Completed {
+    DesignForm form;
+    dovrek::CalcOutcome outcome;
+};
+
+Completed Design(EnclosureType type) {
+    Completed d;
+    d.form.m_nEnclosureType = type;
+    const std::pair<std::string DesignForm::*, const char*> texts[] = {
+        {&DesignForm::m_strVas, "2.0"},        {&DesignForm::m_strFs, "30"},
+        {&DesignForm::m_strQes, "0.40"},       {&DesignForm::m_strQts, "0.35"},
+        {&DesignForm::m_strSpeakerCount, "1"}, {&DesignForm::m_strQtc, "0.707"},
+        {&DesignForm::m_strVentDiameter, "3"}, {&DesignForm::m_strVentCount, "1"},
+        {&DesignForm::m_strSValue, "0.7"},     {&DesignForm::m_strF3L, "40"},
+    };
+    for (const auto& [field, text] : texts) {
+        d.form.*field = std::string(text);
+    }
+    dovrek::SuitabilityData suitability;
+    d.outcome = dovrek::CalculateDesign(d.form, suitability);
+    return d;
+}
+
+dovrek::AnalysisSettings Settings() {
+    dovrek::AnalysisSettings s;
+    s.power = 100;
+    s.sd = 500;
+    s.xmax = 12;
+    s.cabinCorner = 57.5;
+    for (int k = 0; k < 100; ++k) {
+        s.frequencies.push_back(10.0 * std::exp2(k * std::log2(50.0) / 99));
+    }
+    return s;
+}
+
+void Response(benchmark::State& state, EnclosureType type) {
+    const Completed d = Design(type);
+    const dovrek::AnalysisSettings settings = Settings();
+    for (auto _ : state) {
+        auto analysis = dovrek::Analyse(d.form, d.outcome.values, settings);
+        benchmark::DoNotOptimize(analysis);
+    }
+}
+
+void Csv(benchmark::State& state, EnclosureType type) {
+    const Completed d = Design(type);
+    const auto analysis =
+        std::get<dovrek::Analysis>(dovrek::Analyse(d.form, d.outcome.values, Settings()));
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        dovrek::cli::AppendAnalysisCsv(out, analysis);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK_CAPTURE(Response, Sealed, EnclosureType::Sealed);
+BENCHMARK_CAPTURE(Response, Vented, EnclosureType::Vented);
+BENCHMARK_CAPTURE(Response, BandPass, EnclosureType::BandPass);
+BENCHMARK_CAPTURE(Csv, Sealed, EnclosureType::Sealed);
+BENCHMARK_CAPTURE(Csv, Vented, EnclosureType::Vented);
+BENCHMARK_CAPTURE(Csv, BandPass, EnclosureType::BandPass);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+// The project's JSON writer: the fixed-shape objects of dovrek-calc are written straight
+// into a text, since building a JSON tree for each of a million batch lines costs more than
+// the designs themselves. Nothing is allocated per field beyond the output's own growth.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dovrek::designio {
+
+// text as a JSON string with its quotes; every control character is escaped. Bytes that do
+// not form UTF-8 become U+FFFD, since JSON cannot carry them.
+void AppendJsonString(std::string& out, std::string_view text);
+
+// The same, or null when text is absent.
+void AppendJsonStringOrNull(std::string& out, const std::string* text);
+
+}  // namespace dovrek::designio

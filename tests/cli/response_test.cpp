@@ -1,0 +1,311 @@
+// dovrek-calc response and --units metric, through the real binary.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Args = std::vector<std::string>;
+
+ProcessResult Calc(const Args& args, const std::string& input = {}) {
+    return RunProcess(DOVREK_CALC, args, input);
+}
+
+Args Concat(Args a, const Args& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The worked-example driver and the boxes the form designs for it.
+const Args kDriver = {"--vas", "2.0",   "--fs", "30",         "--qes",
+                      "0.40",  "--qts", "0.35", "--speakers", "1"};
+const Args kSealed = Concat(Args{"response", "sealed", "--qtc", "0.707"}, kDriver);
+const Args kVented =
+    Concat(Args{"response", "vented", "--vent-diameter", "3", "--vents", "1"}, kDriver);
+const Args kBandPass = Concat(
+    Args{"response", "bandpass", "--vent-diameter", "3", "--s", "0.7", "--f3l", "40"}, kDriver);
+
+TEST(CliResponse, CsvColumnsFollowTheSettings) {
+    struct Case {
+        const char* name;
+        Args args;
+        const char* header;
+    } const cases[] = {
+        {"plain", kSealed, "frequency_hz,response_db"},
+        {"sealed power and cone", Concat(kSealed, {"--power", "100", "--sd", "500"}),
+         "frequency_hz,response_db,spl_db,excursion_mm"},
+        {"vented cabin and power", Concat(kVented, {"--cabin-length", "3", "--power", "100"}),
+         "frequency_hz,response_db,cabin_db,total_db,spl_db,vent_air_speed_m_s"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = Calc(Concat(c.args, {"--csv"}));
+        EXPECT_EQ(r.exitStatus, 0) << c.name << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 69u) << c.name;  // 10 Hz to 500 Hz, 12 per octave
+        EXPECT_EQ(lines[0], c.header) << c.name;
+        EXPECT_TRUE(lines[1].starts_with("10.00,")) << c.name;
+        EXPECT_TRUE(lines[68].starts_with("479.46,")) << c.name;
+    }
+}
+
+TEST(CliResponse, CsvAtListedFrequencies) {
+    const ProcessResult sealed = Calc(Concat(
+        kSealed, {"--freq", "20", "--freq", "60.61", "--csv", "--power", "100", "--sd", "500"}));
+    EXPECT_EQ(sealed.out,
+              "frequency_hz,response_db,spl_db,excursion_mm\n"
+              "20.00,-19.31,88.44,5.04\n"
+              "60.61,-3.01,104.74,3.58\n");
+    const ProcessResult cabin =
+        Calc(Concat(kVented, {"--freq=20", "--freq=57.5", "--cabin-corner", "57.5", "--csv"}));
+    EXPECT_EQ(cabin.out,
+              "frequency_hz,response_db,cabin_db,total_db\n"
+              "20.00,-17.17,18.28,1.12\n"
+              "57.50,-0.73,0.00,-0.73\n");
+}
+
+TEST(CliResponse, JsonScalarsAndArrays) {
+    const ProcessResult r = Calc(Concat(
+        kVented, {"--ql", "inf", "--power", "100", "--sd", "500", "--xmax", "17.02", "--json"}));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Lines(r.out).size(), 1u);
+    const Json j = Json::parse(r.out);
+    EXPECT_EQ(j["type"], "vented");
+    EXPECT_EQ(j["ql"], "inf");
+    EXPECT_DOUBLE_EQ(j["spl_1w_db"], 87.75);
+    EXPECT_DOUBLE_EQ(j["half_power_low_hz"], 29.24);
+    EXPECT_TRUE(j["half_power_high_hz"].is_null());
+    EXPECT_DOUBLE_EQ(j["vent_air_speed_max_m_s"], 37.64);
+    EXPECT_EQ(j["vent_notice"],
+              "Vent air speed above 34 m/s: the vent will be loud; give it more area.");
+    EXPECT_DOUBLE_EQ(j["excursion_max_mm"], 17.02);
+    EXPECT_DOUBLE_EQ(j["excursion_max_hz"], 10.0);
+    EXPECT_DOUBLE_EQ(j["power_limit_w"], 100.05);  // 100 W x (17.02 / 17.0158)^2
+    for (const char* column :
+         {"frequency_hz", "response_db", "spl_db", "vent_air_speed_m_s", "excursion_mm"}) {
+        EXPECT_EQ(j[column].size(), 68u) << column;
+    }
+    EXPECT_FALSE(j.contains("cabin_db"));
+}
+
+TEST(CliResponse, TextForPeople) {
+    const ProcessResult r = Calc(kBandPass);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u + 1 + 1 + 17);  // scalars, gap, heading, rows
+    EXPECT_EQ(lines[0], "QL: inf");
+    EXPECT_EQ(lines[1], "SPL 1 W 1 m: 87.75 dB");
+    EXPECT_EQ(lines[2], "Level at Fb: 0.72 dB at 63.80 Hz");
+    EXPECT_EQ(lines[3], "Half power: 39.98 Hz and 101.82 Hz");
+    EXPECT_EQ(lines[6], "Frequency Hz  Response dB");
+    EXPECT_EQ(lines[7], "       10.00       -31.76");
+}
+
+TEST(CliResponse, RefusalsAndUsageErrors) {
+    struct Case {
+        const char* name;
+        Args args;
+        int exitStatus;
+        std::string err;  // its beginning
+    } const cases[] = {
+        {"invalid design field",
+         Concat(Args{"response", "sealed", "--qtc", "0.7", "--vas", "a"},
+                {"--fs", "1", "--qes", "1", "--qts", "1", "--speakers", "1"}),
+         1, "Vas Value is not a valid number!\n"},
+        {"incomplete design", {"response", "vented"}, 3, "Incomplete:"},
+        {"no type", {"response", "--power", "1"}, 2, "dovrek-calc: response needs"},
+        {"bad type", {"response", "reflex"}, 2, "dovrek-calc: unknown enclosure type"},
+        {"csv and json", Concat(kSealed, {"--csv", "--json"}), 2, "dovrek-calc: --csv and --json"},
+        {"not a number", Concat(kSealed, {"--power", "1e"}), 2,
+         "dovrek-calc: --power: '1e' is not a number"},
+        {"ql inf only", Concat(kSealed, {"--power", "inf"}), 2, "dovrek-calc: --power: 'inf'"},
+        {"negative", Concat(kSealed, {"--sd", "-5", "--power", "1"}), 2,
+         "dovrek-calc: --sd must be a number above 0"},
+        {"zero ql", Concat(kSealed, {"--ql", "0"}), 2, "dovrek-calc: --ql must be"},
+        {"from not below to", Concat(kSealed, {"--from", "600"}), 2, "dovrek-calc: --from must"},
+        {"too many points", Concat(kSealed, {"--points-per-octave", "2000"}), 2,
+         "dovrek-calc: --points-per-octave gives more than 10000"},
+        {"freq and grid", Concat(kSealed, {"--freq", "20", "--points-per-octave", "3"}), 2,
+         "dovrek-calc: --points-per-octave and a list"},
+        {"xmax without sd", Concat(kSealed, {"--power", "1", "--xmax", "3"}), 2,
+         "dovrek-calc: --xmax needs"},
+        {"unknown units", Concat(kSealed, {"--units", "imperial"}), 2,
+         "dovrek-calc: unknown units 'imperial'"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = Calc(c.args);
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_TRUE(r.err.starts_with(c.err)) << c.name << ": " << r.err;
+    }
+
+    const ProcessResult noBox =
+        Calc({"response", "bandpass", "--vas", "2.0", "--fs", "30", "--qes", "0.40", "--qts",
+              "0.35", "--speakers", "1", "--vent-diameter", "3", "--s", "0.7", "--f3l", "5"});
+    EXPECT_EQ(noBox.exitStatus, 1);
+    EXPECT_EQ(noBox.out, "");
+    EXPECT_EQ(noBox.err,
+              "No response: the Box Volume of this design is zero, negative or not finite.\n");
+
+    // Qes below Qts: no real driver, so no absolute figures; the normalised curve remains.
+    const Args noDriver = {"response", "sealed", "--qtc", "0.707", "--vas", "2.0",        "--fs",
+                           "30",       "--qes",  "0.30",  "--qts", "0.35",  "--speakers", "1"};
+    const ProcessResult refused = Calc(Concat(noDriver, {"--power", "10"}));
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.err.starts_with("No sound pressure")) << refused.err;
+    const ProcessResult normalised = Calc(Concat(noDriver, {"--json"}));
+    EXPECT_EQ(normalised.exitStatus, 0);
+    EXPECT_TRUE(Json::parse(normalised.out)["spl_1w_db"].is_null());
+    EXPECT_TRUE(Json::parse(normalised.out)["ql"].is_null());  // a sealed box has no QL
+}
+
+TEST(CliMetric, DesignsTakeAndShowLitresAndCentimetres) {
+    const Args metricVented = {
+        "vented", "--vas",   "56.64", "--fs",       "30",    "--qes",
+        "0.40",   "--qts",   "0.35",  "--speakers", "1",     "--vent-diameter",
+        "7.62",   "--vents", "1",     "--units",    "metric"};
+    const ProcessResult vented = Calc(metricVented);
+    EXPECT_EQ(vented.out,
+              "Box Volume: 45.89 liters\n"  // 1.6204 cu. ft. x 28.32
+              "F3 Point: 33.92 Hz\n"
+              "Box Frequency: 32.02 Hz\n"
+              "Ripple: -0.59 dB\n"
+              "Vent Length: 23.54 cm\n"  // 9.268 in. x 2.54
+              "EBP: 75.00\n"
+              "- Flexible cabinet options\n");
+    const ProcessResult typed = Calc(Concat(metricVented, {"--box-volume", "8.50", "--json"}));
+    const Json j = Json::parse(typed.out);
+    EXPECT_EQ(j["units"], "metric");
+    EXPECT_EQ(j["fields"]["box_volume"], "8.50");  // as typed
+    EXPECT_EQ(j["fields"]["vas"], "56.64");
+    EXPECT_EQ(j["fields"]["vent_diameter"], "7.62");
+
+    const ProcessResult bandPass = Calc(
+        {"bandpass", "--vas", "56.64", "--fs", "30", "--qes", "0.40", "--qts", "0.35", "--speakers",
+         "1", "--vent-diameter", "7.62", "--s", "0.7", "--f3l", "40", "--units", "metric"});
+    EXPECT_EQ(Lines(bandPass.out)[0], "Box Volume: 16.08 liters");      // 0.5677 cu. ft.
+    EXPECT_EQ(Lines(bandPass.out)[4], "Front Box Vol.: 13.60 liters");  // 0.4802 cu. ft.
+
+    // The engine's own messages, for what was typed.
+    const ProcessResult invalid =
+        Calc({"sealed", "--vas", "-1", "--fs", "30", "--qes", "0.4", "--qts", "0.35", "--qtc",
+              "0.7", "--speakers", "1", "--units", "metric"});
+    EXPECT_EQ(invalid.exitStatus, 1);
+    EXPECT_EQ(invalid.err, "Vas Value is not a valid number!\n");
+}
+
+TEST(CliMetric, DimensionsInCentimetresGiveLitres) {
+    struct Case {
+        Args args;
+        int exitStatus;
+        std::string out;
+        std::string err;
+    } const cases[] = {
+        {{"--width", "30", "--height", "40", "--length", "50"}, 0, "60.00\n", ""},
+        {{"--width", "30", "--height", "4x", "--length", "50"},
+         1,
+         "",
+         "Height is not a valid number!\n"},
+        {{"--width", "30", "--height", "0", "--length", "50"},
+         3,
+         "",
+         "Incomplete: a needed value is empty or zero.\n"},
+        {{"--width", "30", "--height", "40", "--length", "50", "--unit", "cu.in"},
+         2,
+         "",
+         "dovrek-calc: unknown unit 'cu.in' for --unit with --units metric (liters)\n"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = Calc(Concat(Concat({"dimensions"}, c.args), {"--units", "metric"}));
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kVentedFields =
+    R"("fields": {"vas": "2.0", "fs": "30", "qes": "0.40", "qts": "0.35", "speaker_count": "1",)"
+    R"( "vent_diameter": "3", "vent_count": "1"})";
+
+TEST(CliBatchAnalysis, EachLineCarriesItsAnalysis) {
+    const std::string input =
+        std::string(R"({"type": "vented", )") + kVentedFields +
+        R"(, "analysis": {"power": 100, "sd": 500, "ql": "inf", "freq": [30, 10]}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": {}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": {"power": -1}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": {"colour": 1}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": {"freq": ["20"]}})"
+        "\n"
+        R"({"type": "vented", "fields": {}, "analysis": [100]})"
+        "\n"
+        R"({"type": "bandpass", "fields": {"vas": "2.0", "fs": "30", "qes": "0.40",)"
+        R"( "qts": "0.35", "speaker_count": "1", "vent_diameter": "3", "s_value": "0.7",)"
+        R"( "f3l": "5"}, "analysis": {}})"
+        "\n" +
+        R"({"type": "vented", )" + kVentedFields + "}\n";
+    const ProcessResult r = Calc({"batch"}, input);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 8u);
+
+    const Json first = Json::parse(lines[0]);
+    EXPECT_EQ(first["status"], "completed");
+    EXPECT_EQ(first["fields"]["vent_length"], "9.27");
+    const ProcessResult alone =
+        Calc(Concat(kVented, {"--ql", "inf", "--power", "100", "--sd", "500", "--freq", "30",
+                              "--freq", "10", "--json"}));
+    EXPECT_EQ(first["analysis"], Json::parse(alone.out));
+    EXPECT_DOUBLE_EQ(first["analysis"]["vent_air_speed_m_s"][0], 37.56);
+
+    EXPECT_TRUE(Json::parse(lines[1])["analysis"].is_null());  // the design is incomplete
+    const auto error = [](const std::string& message) {
+        return Json{{"status", "error"}, {"message", message}};
+    };
+    EXPECT_EQ(Json::parse(lines[2]), error("line 3: analysis \"power\" must be a number above 0"));
+    EXPECT_EQ(Json::parse(lines[3]), error("line 4: unknown analysis setting \"colour\""));
+    EXPECT_EQ(Json::parse(lines[4]), error("line 5: analysis \"freq\" must be a list of numbers"));
+    EXPECT_EQ(Json::parse(lines[5]), error("line 6: \"analysis\" must be an object"));
+    EXPECT_EQ(Json::parse(lines[6])["analysis"],
+              (Json{{"status", "rejected"},
+                    {"message",
+                     "No response: the Box Volume of this design is zero, negative "
+                     "or not finite."}}));
+    EXPECT_FALSE(Json::parse(lines[7]).contains("analysis"));
+}
+
+TEST(CliBatchAnalysis, MetricUnitsForTheWholeBatch) {
+    const ProcessResult r = Calc(
+        {"batch", "--units", "metric"},
+        R"({"type": "vented", "fields": {"vas": "56.64", "fs": "30", "qes": "0.40",)"
+        R"( "qts": "0.35", "speaker_count": "1", "vent_diameter": "7.62", "vent_count": "1"}})");
+    const Json j = Json::parse(r.out);
+    EXPECT_EQ(j["units"], "metric");
+    EXPECT_EQ(j["fields"]["box_volume"], "45.89");
+    EXPECT_EQ(j["fields"]["vent_length"], "23.54");
+}
+
+}  // namespace
