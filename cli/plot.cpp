@@ -7,11 +7,17 @@
 #include <set>
 #include <variant>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "chart/svg.h"
+#include "cli/analysis_json.h"
 #include "cli/analysis_out.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/design_job.h"
+#include "cli/stream_io.h"
+#include "designio/design_reader.h"
 
 namespace dovrek::cli {
 
@@ -78,6 +84,118 @@ chart::Series SeriesOf(int design, const Analysis& a, double ResponsePoint::*val
         s.points.push_back({p.frequency, p.*value});
     }
     return s;
+}
+
+// Why the designs of a file make no chart: the exit status, and what to say.
+struct LineFailure {
+    int exitStatus;
+    std::string message;
+};
+
+std::string Indented(std::string text) {
+    // A two-line engine message keeps its second line under the first.
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        text.insert(at + 1, "  ");
+    }
+    return text;
+}
+
+// Every design of the file, each with its response; or the first line that has none.
+std::variant<std::vector<PlottedDesign>, LineFailure> ReadDesignFile(
+    const std::string& path, const AnalysisSettings& defaults, Units units) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string shown = standardInput ? "standard input" : ShownPath(path);
+    if (fd < 0) {
+        return LineFailure{kIoError, "cannot read " + shown + ": " + std::strerror(errno)};
+    }
+    std::vector<PlottedDesign> designs;
+    std::optional<LineFailure> failure;
+    {
+        OutputBuffer nothingPending(STDOUT_FILENO);
+        LineReader input(fd, nothingPending, designio::kMaxInputBytes, designio::kPadding);
+        designio::DesignReader reader;
+        std::optional<std::string> label;
+        AnalysisSettings lineSettings;
+        reader.Accept("label", [&](simdjson::dom::element value) -> designio::Problem {
+            if (!value.is_string()) {
+                return "\"label\" must be a text";
+            }
+            label = std::string(value.get_string().value_unsafe());
+            return std::nullopt;
+        });
+        bool lineHasAnalysis = false;
+        reader.Accept("analysis", [&](simdjson::dom::element value) {
+            lineHasAnalysis = true;
+            return AnalysisSettingsFromJson(value, lineSettings);
+        });
+        std::string_view line;
+        std::size_t number = 0;
+        for (LineReader::Got got; !failure && (got = input.Next(line)) != LineReader::Got::End;) {
+            ++number;
+            auto fail = [&](int status, const std::string& problem) {
+                failure = LineFailure{
+                    status, shown + " line " + std::to_string(number) + ": " + Indented(problem)};
+            };
+            if (got == LineReader::Got::TooLong) {
+                fail(kUsage, std::string(designio::kTooLong));
+                break;
+            }
+            if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+                continue;  // blank lines separate nothing and are no designs
+            }
+            label.reset();
+            lineSettings = {};
+            lineHasAnalysis = false;
+            DesignRequest request;
+            if (const designio::Problem problem = reader.Read(line, request, true)) {
+                fail(kUsage, *problem);
+                break;
+            }
+            // A line's own analysis stands whole: half of it beside half of the command
+            // line's could ask for what neither meant.
+            const AnalysisSettings& settings = lineHasAnalysis ? lineSettings : defaults;
+            const EnclosureType type = request.form.m_nEnclosureType;
+            DesignRun run;
+            try {
+                run = RunDesign(std::move(request), units);
+            } catch (const CouplingRefused& e) {
+                fail(kUsage, e.what());
+                break;
+            }
+            if (run.outcome.status == CalcStatus::Rejected) {
+                fail(kRejected, run.outcome.message);
+                break;
+            }
+            if (run.outcome.status == CalcStatus::Incomplete) {
+                fail(kIncomplete, std::string(kIncompleteLine));
+                break;
+            }
+            std::variant<Analysis, std::string> analysis =
+                Analyse(run.form, run.outcome.values, settings);
+            if (const std::string* problem = std::get_if<std::string>(&analysis)) {
+                fail(kRejected, *problem);
+                break;
+            }
+            designs.push_back(
+                {label ? *label
+                       : DefaultLabel(type, run.form.m_strBoxVolume, VolumeUnitLabel(run.units)),
+                 std::move(std::get<Analysis>(analysis)), settings});
+        }
+        if (!failure && input.Failed()) {
+            failure = LineFailure{kIoError, "cannot read " + shown + ": " + std::strerror(errno)};
+        }
+    }
+    if (!standardInput) {
+        ::close(fd);
+    }
+    if (failure) {
+        return *failure;
+    }
+    if (designs.empty()) {
+        return LineFailure{kUsage, shown + " holds no designs"};
+    }
+    return designs;
 }
 
 }  // namespace
@@ -164,11 +282,40 @@ chart::ChartSpec PlotSpec(const std::vector<PlottedDesign>& designs) {
     for (std::size_t i = 0; i < spec.designs.size(); ++i) {
         spec.description += (i == 0 ? "" : "; ") + spec.designs[i];
     }
-    spec.description += ". Curves: " + curves +
-                        ". Small-signal lumped-parameter model (voltage drive, no voice-coil "
-                        "inductance, no vent losses).";
+    spec.description += "\nCurves: " + curves +
+                        "\nModel: small-signal lumped parameters (voltage drive, no voice-coil "
+                        "inductance, no vent losses)";
     return spec;
 }
+
+namespace {
+
+int PlotDesignFile(const ParsedArgs& parsed, const std::string& file, const std::string& output) {
+    if (file.empty()) {
+        throw UsageError("--designs needs a file (or - for standard input)");
+    }
+    if (!parsed.Positionals().empty()) {
+        throw UsageError("--designs takes no enclosure type: each line has its own");
+    }
+    for (const OptionDef& d : DesignOptionDefs()) {
+        if (d.name != kUnitsOption.name && parsed.Has(d.name)) {
+            throw UsageError("--designs takes no --" + std::string(d.name) +
+                             ": each line holds its own design");
+        }
+    }
+    const AnalysisSettings defaults = AnalysisSettingsFromArgs(parsed);
+    std::variant<std::vector<PlottedDesign>, LineFailure> read =
+        ReadDesignFile(file, defaults, UnitsOf(parsed));
+    if (const LineFailure* failure = std::get_if<LineFailure>(&read)) {
+        std::fprintf(stderr, "dovrek-calc: %s\n", failure->message.c_str());
+        return failure->exitStatus;
+    }
+    return WriteChart(
+        chart::RenderSvg(chart::LayoutChart(PlotSpec(std::get<std::vector<PlottedDesign>>(read)))),
+        output);
+}
+
+}  // namespace
 
 int RunPlotCommand(std::span<const std::string_view> args) {
     std::vector<OptionDef> defs;
@@ -179,10 +326,14 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     }
     defs.insert(defs.end(), AnalysisOptionDefs().begin(), AnalysisOptionDefs().end());
     defs.push_back({"output", true});
+    defs.push_back({"designs", true});
     const ParsedArgs parsed = ParseArgs(args, defs);
     const std::optional<std::string> output = parsed.Value("output");
     if (!output || output->empty()) {
         throw UsageError("plot needs --output FILE (or --output - for standard output)");
+    }
+    if (const std::optional<std::string> file = parsed.Value("designs")) {
+        return PlotDesignFile(parsed, *file, *output);
     }
     if (parsed.Positionals().empty()) {
         throw UsageError("plot needs an enclosure type (sealed, vented or bandpass)");

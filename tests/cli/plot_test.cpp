@@ -155,4 +155,95 @@ TEST(Plot, FailsWithTheCommandsExitStatusAndWritesNothing) {
     }
 }
 
+const std::string kSealedLine =
+    R"({"type":"sealed","label":"sealed, Qtc 0.707","fields":{"vas":"2.0","fs":"30",)"
+    R"("qes":"0.40","qts":"0.35","speaker_count":"1","qtc":"0.707"}})";
+const std::string kVentedLine =
+    R"({"type":"vented","fields":{"vas":"2.0","fs":"30","qes":"0.40","qts":"0.35",)"
+    R"("speaker_count":"1","vent_diameter":"3","vent_count":"1"}})";
+
+std::string WithAnalysis(const std::string& line, const std::string& analysis) {
+    return line.substr(0, line.size() - 1) + R"(,"analysis":)" + analysis + "}";
+}
+
+TEST(PlotDesigns, ComparesTheDesignsOfAFileOnOneChart) {
+    TempDir dir;
+    const std::string path = dir.path + "/designs.jsonl";
+    std::ofstream(path) << kSealedLine << "\n\n" << kVentedLine << "\n";
+    const ProcessResult r = Calc({"plot", "--designs", path, "--power", "100", "--output", "-"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("<title>Frequency response: 2 designs compared at 100 W</title>"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("<desc>Designs: sealed, Qtc 0.707; vented 1.62 cu. ft.\nCurves: "),
+              std::string::npos);
+    EXPECT_NE(r.out.find("sealed, Qtc 0.707: -3 dB at 60.61 Hz"), std::string::npos);
+    EXPECT_NE(r.out.find("vented 1.62 cu. ft.: -3 dB at 32.59 Hz, Fb 32.02 Hz"), std::string::npos);
+    // Response, SPL and (for the vented design alone) vent air speed.
+    EXPECT_EQ(Count(r.out, "<g id=\"panel-"), 3);
+    EXPECT_EQ(Calc({"plot", "--designs", "-", "--power", "100", "--output", "-"},
+                   kSealedLine + "\n\n" + kVentedLine + "\n")
+                  .out,
+              r.out);
+}
+
+TEST(PlotDesigns, ALinesAnalysisTakesThePlaceOfTheCommandLines) {
+    // The lossless vented box: half power near 29.25 Hz instead of 32.59 Hz with QL 7.
+    const ProcessResult r =
+        Calc({"plot", "--designs", "-", "--ql", "7", "--output", "-"},
+             WithAnalysis(kVentedLine, R"({"ql":"inf","power":100,"sd":500,"xmax":12})"));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("-3 dB at 29.2"), std::string::npos);
+    EXPECT_NE(r.out.find("Xmax 12 mm"), std::string::npos);
+    // A list of frequencies replaces the command line's grid.
+    const ProcessResult list = Calc({"plot", "--designs", "-", "--from", "20", "--output", "-"},
+                                    WithAnalysis(kVentedLine, R"({"freq":[30,40,80]})"));
+    ASSERT_EQ(list.exitStatus, 0) << list.err;
+}
+
+TEST(PlotDesigns, NamesTheLineThatHasNoResponse) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        Args args;
+        std::string input;
+        int exitStatus;
+        std::string err;
+    };
+    const Args plot = {"plot", "--designs", "-", "--output", "-"};
+    const Case cases[] = {
+        {"not JSON", plot, kSealedLine + "\n{oops\n", 2,
+         "dovrek-calc: standard input line 2: not valid JSON\n"},
+        {"label not a text", plot, R"({"type":"sealed","fields":{},"label":3})", 2,
+         "dovrek-calc: standard input line 1: \"label\" must be a text\n"},
+        {"unknown analysis key", plot, WithAnalysis(kVentedLine, R"({"watts":100})"), 2,
+         "dovrek-calc: standard input line 1: unknown analysis setting \"watts\"\n"},
+        {"analysis not a number", plot, WithAnalysis(kVentedLine, R"({"power":"100"})"), 2,
+         "dovrek-calc: standard input line 1: analysis \"power\" must be a number\n"},
+        {"analysis out of range", plot, WithAnalysis(kVentedLine, R"({"power":-1})"), 2,
+         "dovrek-calc: standard input line 1: analysis \"power\" "},
+        {"rejected", plot, kSealedLine + "\n" + R"({"type":"sealed","fields":{"vas":"x"}})", 1,
+         "dovrek-calc: standard input line 2: Vas Value is not a valid number!\n"},
+        {"incomplete", plot, R"({"type":"sealed","fields":{}})", 3,
+         "dovrek-calc: standard input line 1: Incomplete: a needed value is empty or zero.\n"},
+        {"no designs", plot, "\n\n", 2, "dovrek-calc: standard input holds no designs\n"},
+        {"missing file",
+         {"plot", "--designs", dir.path + "/none.jsonl", "--output", "-"},
+         "",
+         4,
+         "dovrek-calc: cannot read " + dir.path + "/none.jsonl: No such file or directory\n"},
+        {"design options too", Concat(plot, {"--vas", "2"}), kSealedLine, 2,
+         "dovrek-calc: --designs takes no --vas"},
+        {"a type too", Concat(plot, {"sealed"}), kSealedLine, 2,
+         "dovrek-calc: --designs takes no enclosure type"},
+        {"bad option", Concat(plot, {"--power", "x"}), kSealedLine, 2, "dovrek-calc: --power"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = Calc(c.args, c.input);
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+    }
+}
+
 }  // namespace
