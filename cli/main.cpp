@@ -35,7 +35,8 @@ int Run(const std::vector<std::string_view>& args) {
     using namespace dovrek::cli;
     if (args.empty()) {
         throw UsageError(
-            "missing command (sealed, vented, bandpass, response, batch, dimensions or convert)");
+            "missing command (sealed, vented, bandpass, response, plot, batch, dimensions or "
+            "convert)");
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
