@@ -135,6 +135,29 @@ private slots:
         QCOMPARE(DarkPixels(*f->view->ResponseCurve()), empty);
     }
 
+    void aDesignWithoutAPhysicalBoxClearsTheCurve() {
+        Start(true);
+        f->Command(ID_ENCLOSURE_REFLEX);
+        for (const auto& [id, text] : std::vector<std::pair<int, QString>>{{IDC_VAS, "2.0"},
+                                                                           {IDC_FS, "30"},
+                                                                           {IDC_QES, "0.40"},
+                                                                           {IDC_QTS, "0.35"},
+                                                                           {IDC_SPEAKERCOUNT, "1"},
+                                                                           {IDC_VENTDIAM, "3"},
+                                                                           {IDC_SVALUE, "0.7"},
+                                                                           {IDC_F3L, "40"}}) {
+            f->Type(id, text);
+        }
+        f->PressEnterIn(IDC_F3L);
+        const CResponseCurve* curve = f->view->ResponseCurve();
+        QVERIFY(!curve->Response().empty());
+        // F3L 5 Hz completes with a negative sealed chamber: no box, so no curve.
+        f->Type(IDC_F3L, "5");
+        f->PressEnterIn(IDC_F3L);
+        QCOMPARE(f->Text(IDC_BOXVOLUME), std::string("-3.18"));
+        QVERIFY(curve->Response().empty());
+    }
+
     void theCurveFollowsTheLayoutsAxes() {
         Start(true);
         CalculateSealed();
