@@ -273,7 +273,7 @@ void ShellTest::responseCurveSettingIsReadAndKept() {
     QFETCH(QByteArray, profile);
     QFETCH(bool, shown);
     Started s(profile);
-    const auto* view = qobject_cast<form::CBackView*>(s.frame()->ActiveChild()->View());
+    const auto* view = s.frame()->findChild<form::CBackView*>();
     QVERIFY(view != nullptr);
     QCOMPARE(view->ResponseCurve() != nullptr, shown);
     s.frame()->close();
