@@ -23,18 +23,6 @@ namespace dovrek::cli {
 
 namespace {
 
-std::string_view TypeName(EnclosureType type) {
-    switch (type) {
-        case EnclosureType::Sealed:
-            return "sealed";
-        case EnclosureType::Vented:
-            return "vented";
-        case EnclosureType::BandPass:
-            break;
-    }
-    return "bandpass";
-}
-
 // A path as given, on one line.
 std::string ShownPath(std::string_view path) {
     std::string out;
@@ -202,7 +190,7 @@ std::variant<std::vector<PlottedDesign>, LineFailure> ReadDesignFile(
 
 std::string DefaultLabel(EnclosureType type, const std::string& boxVolume,
                          std::string_view volumeUnit) {
-    return std::string(TypeName(type)) + " " + boxVolume + " " + std::string(volumeUnit);
+    return std::string(EnclosureTypeName(type)) + " " + boxVolume + " " + std::string(volumeUnit);
 }
 
 chart::ChartSpec PlotSpec(const std::vector<PlottedDesign>& designs) {
@@ -335,20 +323,10 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     if (const std::optional<std::string> file = parsed.Value("designs")) {
         return PlotDesignFile(parsed, *file, *output);
     }
-    if (parsed.Positionals().empty()) {
-        throw UsageError("plot needs an enclosure type (sealed, vented or bandpass)");
-    }
-    if (parsed.Positionals().size() > 1) {
-        throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[1]));
-    }
-    const std::optional<EnclosureType> type = EnclosureTypeNamed(parsed.Positionals()[0]);
-    if (!type) {
-        throw UsageError("unknown enclosure type " + Quoted(parsed.Positionals()[0]) +
-                         " (sealed, vented or bandpass)");
-    }
+    const EnclosureType type = EnclosureTypeArgument(parsed, "plot");
     const AnalysisSettings settings = AnalysisSettingsFromArgs(parsed);
 
-    const DesignRun run = RunDesignFromArgs(*type, parsed);
+    const DesignRun run = RunDesignFromArgs(type, parsed);
     if (run.outcome.status != CalcStatus::Completed) {
         return ReportDesign(run, false);
     }
@@ -358,7 +336,7 @@ int RunPlotCommand(std::span<const std::string_view> args) {
         return kRejected;
     }
     std::vector<PlottedDesign> designs;
-    designs.push_back({DefaultLabel(*type, run.form.m_strBoxVolume, VolumeUnitLabel(run.units)),
+    designs.push_back({DefaultLabel(type, run.form.m_strBoxVolume, VolumeUnitLabel(run.units)),
                        std::move(std::get<Analysis>(analysis)), settings});
     return WriteChart(chart::RenderSvg(chart::LayoutChart(PlotSpec(designs))), *output);
 }

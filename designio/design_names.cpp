@@ -61,6 +61,18 @@ std::optional<EnclosureType> EnclosureTypeNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view EnclosureTypeName(EnclosureType type) {
+    switch (type) {
+        case EnclosureType::Sealed:
+            return "sealed";
+        case EnclosureType::Vented:
+            return "vented";
+        case EnclosureType::BandPass:
+            break;
+    }
+    return "bandpass";
+}
+
 std::optional<DriverCoupling> CouplingNamed(std::string_view name) {
     for (const CouplingEntry& e : kCouplings) {
         if (e.name == name) {

@@ -20,6 +20,7 @@ struct FieldKey {
 extern const std::array<FieldKey, 17> kFieldKeys;
 
 std::optional<EnclosureType> EnclosureTypeNamed(std::string_view name);
+std::string_view EnclosureTypeName(EnclosureType type);
 std::optional<DriverCoupling> CouplingNamed(std::string_view name);
 std::string_view CouplingName(DriverCoupling coupling);
 // The caption of the coupling's button ("Acoustic Coupled"); empty for none.
