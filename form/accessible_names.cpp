@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "platform/resource_text.h"
 #include "platform/window.h"
 #include "resources/ids.h"
 
@@ -11,7 +12,7 @@ namespace dovrek::form {
 namespace {
 
 QString Spoken(std::string_view text) {
-    QString s = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
+    QString s = platform::ToQString(text).trimmed();
     s.remove(QLatin1Char('&'));
     while (s.endsWith(QLatin1Char(':'))) {
         s.chop(1);

@@ -53,27 +53,6 @@ bool UsedBy(const TypeRow& row, EnclosureType type) {
     return false;
 }
 
-// The Enclosure menu's three type commands.
-struct TypeCommand {
-    int id;
-    EnclosureType type;
-};
-
-constexpr TypeCommand kTypeCommands[] = {
-    {ID_ENCLOSURE_SEALED, EnclosureType::Sealed},
-    {ID_ENCLOSURE_VENTED, EnclosureType::Vented},
-    {ID_ENCLOSURE_REFLEX, EnclosureType::BandPass},
-};
-
-const TypeCommand* FindTypeCommand(int id) {
-    for (const TypeCommand& command : kTypeCommands) {
-        if (command.id == id) {
-            return &command;
-        }
-    }
-    return nullptr;
-}
-
 constexpr int kCouplingButtons[] = {IDC_ACOUSTIC_COUPLED, IDC_ISOBARIC, IDC_ACOUSTIC_ISOBARIC};
 
 // Fields whose typing counts as activity and nothing more.
@@ -106,10 +85,6 @@ bool Contains(const int (&ids)[N], int id) {
 }  // namespace
 
 CBackView::CBackView() : platform::FormView(IDD_BACKVIEW) {}
-
-CBackView::~CBackView() {
-    m_idle.Stop();
-}
 
 std::optional<QColor> CBackView::OnCtlColor(platform::CtlColor kind) {
     if (kind == platform::CtlColor::Edit) {
@@ -255,26 +230,13 @@ void CBackView::SetEnclosureType(EnclosureType type) {
     }
 }
 
+void CBackView::OnEnclosureType(EnclosureType type) {
+    const idle::IdleBracket bracket(m_idle);
+    SetEnclosureType(type);
+}
+
 bool CBackView::OnCommand(int id) {
-    if (const TypeCommand* command = FindTypeCommand(id)) {
-        const idle::IdleBracket bracket(m_idle);
-        SetEnclosureType(command->type);
-        return true;
-    }
     switch (id) {
-        case ID_ENCLOSURE_BOXCALC:
-            // Enabled, and deliberately nothing: not even activity for the idle timer.
-            return true;
-        case ID_ENCLOSURE_DIMENSIONS: {
-            const idle::IdleBracket bracket(m_idle);
-            OnDimensions();
-            return true;
-        }
-        case ID_ENCLOSURE_CONVERSION: {
-            const idle::IdleBracket bracket(m_idle);
-            OnConversion();
-            return true;
-        }
         case IDC_CALCULATE: {
             const idle::IdleBracket bracket(m_idle);
             OnCalculate();
@@ -285,21 +247,6 @@ bool CBackView::OnCommand(int id) {
             OnSuitability();
             return true;
         }
-        default:
-            return false;
-    }
-}
-
-bool CBackView::OnUpdateCommandState(platform::CommandState& state) {
-    if (const TypeCommand* command = FindTypeCommand(state.id())) {
-        state.SetCheck(command->type == m_record.m_nEnclosureType);
-        return true;
-    }
-    switch (state.id()) {
-        case ID_ENCLOSURE_BOXCALC:
-        case ID_ENCLOSURE_DIMENSIONS:
-        case ID_ENCLOSURE_CONVERSION:
-            return true;
         default:
             return false;
     }
@@ -380,6 +327,7 @@ void CBackView::OnSuitability() {
 }
 
 void CBackView::OnDimensions() {
+    const idle::IdleBracket bracket(m_idle);
     // The record's text, not the field's: a volume typed since the last exchange is unseen.
     utilities::CVolumeDlg dlg;
     dlg.m_strVolume = m_record.m_strBoxVolume;
@@ -388,6 +336,7 @@ void CBackView::OnDimensions() {
 }
 
 void CBackView::OnConversion() {
+    const idle::IdleBracket bracket(m_idle);
     utilities::CConvertDlg dlg;
     dlg.DoModal();
 }

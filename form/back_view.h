@@ -1,6 +1,7 @@
 // The design form: driver parameters in, box design out, in one form view on template 102
-// inside its child frame. It keeps the design record, answers the Enclosure menu, its two
-// buttons and the user's typing, counts idle minutes and owns the suitability dialog.
+// inside its child frame. It keeps the design record, answers the Enclosure menu (through the
+// frame's actions), its two buttons and the user's typing, counts idle minutes and owns the
+// suitability dialog.
 #pragma once
 
 #include <QColor>
@@ -19,7 +20,6 @@ class CBackView : public platform::FormView {
 
 public:
     CBackView();
-    ~CBackView() override;
 
     // The first display: shows the attract screen, then the sealed layout.
     void OnInitialUpdate() override;
@@ -28,9 +28,14 @@ public:
     // texts of the record are emptied (the fields keep showing theirs until the next show).
     void SetEnclosureType(EnclosureType type);
 
+    // The Enclosure menu's commands; each is activity for the idle timer.
+    void OnEnclosureType(EnclosureType type);
+    void OnDimensions();
+    void OnConversion();
+
     void DoDataExchange(platform::DataExchange& dx) override;
+    // Calculate and Suitability....
     bool OnCommand(int id) override;
-    bool OnUpdateCommandState(platform::CommandState& state) override;
     void OnEditChange(int id) override;
     void OnClicked(int id) override;
     void OnTimer(int id) override;
@@ -53,8 +58,6 @@ private:
     void OnCalculate();
     void OnSpeakerCountChange();
     void OnSuitability();
-    void OnDimensions();
-    void OnConversion();
     void ApplyTypeColumn(EnclosureType type);
     void ShowResponseArea();
     void UpdateResponseCurve(const CalcOutcome& outcome);

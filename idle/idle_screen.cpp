@@ -5,6 +5,7 @@
 
 #include "idle/imprint_text.h"
 #include "platform/application.h"
+#include "platform/resource_text.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
@@ -29,7 +30,7 @@ bool CIdleScreenDlg::OnInitDialog() {
         owner->installEventFilter(this);
     }
     const std::string_view path = res::BitmapPath(res::IDB_LOGO);
-    m_bmLogo = QPixmap(QString::fromUtf8(path.data(), qsizetype(path.size())));
+    m_bmLogo = QPixmap(platform::ToQString(path));
     m_rcLogo = QRect(kLogoOrigin, m_bmLogo.size());
     return true;
 }

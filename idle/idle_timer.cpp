@@ -2,7 +2,6 @@
 
 #include "idle/idle_screen.h"
 #include "platform/dialog.h"
-#include "platform/form_view.h"
 
 namespace dovrek::idle {
 

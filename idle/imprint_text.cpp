@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/resource_text.h"
 #include "platform/window.h"
 
 namespace dovrek::idle {
@@ -19,10 +20,6 @@ QColor ColorAt(std::span<const std::uint32_t> colors, std::size_t index, QColor 
     return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // The caption is the last field of "library;class;caption".
 std::string_view CaptionOfTemplateText(std::string_view text) {
     const std::size_t semicolon = text.rfind(';');
@@ -34,10 +31,10 @@ constexpr std::uint32_t kDefaultColors[] = {0xC0C0C0, 0x000000, 0xC0C0C0, 0xFFFF
 }  // namespace
 
 CImprintText::CImprintText(const res::ImprintProperties& properties, QWidget* parent)
-    : QWidget(parent), m_strCaption(FromUtf8(properties.caption)) {
+    : QWidget(parent), m_strCaption(platform::ToQString(properties.caption)) {
     // Debian has no Times New Roman; fontconfig maps the name to its metric twin, and the
     // list spells that twin out where no alias is configured.
-    const QString face = FromUtf8(properties.font.faceName);
+    const QString face = platform::ToQString(properties.font.faceName);
     m_font.setFamilies({face, QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     m_font.setStyleHint(QFont::Serif);
     // Heights are in twentieths of a point (a negative value gives the character height).
@@ -62,34 +59,43 @@ int CImprintText::Depth(const QFont& font) const {
     return std::max(1, font.pixelSize() / 32);
 }
 
-QFont CImprintText::DrawingFont() const {
+const CImprintText::Fit& CImprintText::Fitted() const {
+    const int dpi = logicalDpiY();
+    if (m_fit && m_fit->box == size() && m_fit->dpi == dpi) {
+        return *m_fit;
+    }
     QFont font = m_font;
-    const int wanted = std::max(1, int(m_font.pointSizeF() * logicalDpiY() / 72.0 + 0.5));
+    const int wanted = std::max(1, int(m_font.pointSizeF() * dpi / 72.0 + 0.5));
     font.setPixelSize(wanted);
+    QRect ink = QFontMetrics(font, this).tightBoundingRect(m_strCaption);
     // Shrink until the caption and its edges fit the box.
-    for (int size = wanted; size > 4; --size) {
-        font.setPixelSize(size);
-        const QRect ink = QFontMetrics(font, this).tightBoundingRect(m_strCaption);
+    for (int size = wanted - 1; size > 4; --size) {
         const int edge = 2 * Depth(font);
         if (ink.width() + edge <= width() && ink.height() + edge <= height()) {
             break;
         }
+        font.setPixelSize(size);
+        ink = QFontMetrics(font, this).tightBoundingRect(m_strCaption);
     }
-    return font;
+    m_fit = Fit{size(), dpi, font, ink};
+    return *m_fit;
+}
+
+QFont CImprintText::DrawingFont() const {
+    return Fitted().font;
 }
 
 void CImprintText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_crBackground);
-    const QFont font = DrawingFont();
-    painter.setFont(font);
+    const Fit& fit = Fitted();
+    painter.setFont(fit.font);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     // Centre the ink, not the line box, so capitals sit in the middle of the box.
-    const QRect ink = QFontMetrics(font, this).tightBoundingRect(m_strCaption);
-    const QPoint origin((width() - ink.width()) / 2 - ink.left(),
-                        (height() - ink.height()) / 2 - ink.top());
-    const int depth = Depth(font);
+    const QPoint origin((width() - fit.ink.width()) / 2 - fit.ink.left(),
+                        (height() - fit.ink.height()) / 2 - fit.ink.top());
+    const int depth = Depth(fit.font);
     painter.setPen(m_crShadow);
     painter.drawText(origin - QPoint(depth, depth), m_strCaption);
     painter.setPen(m_crLight);

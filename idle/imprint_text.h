@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "resources/imprint_data.h"
 
@@ -20,7 +21,8 @@ public:
     CImprintText(const res::ImprintProperties& properties, QWidget* parent);
 
     QString Caption() const { return m_strCaption; }
-    // The font the caption is drawn in, for the current size of the box.
+    // The font the caption is drawn in, for the current size of the box: fitted once per
+    // size, then kept.
     QFont DrawingFont() const;
 
     QColor Background() const { return m_crBackground; }
@@ -35,6 +37,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    struct Fit {
+        QSize box;
+        int dpi;
+        QFont font;
+        QRect ink;  // the caption's ink in that font
+    };
+    const Fit& Fitted() const;
     int Depth(const QFont& font) const;
 
     QString m_strCaption;
@@ -43,6 +52,7 @@ private:
     QColor m_crFace;
     QColor m_crLight;
     QColor m_crShadow;
+    mutable std::optional<Fit> m_fit;
 };
 
 // Makes template items of class "VBControl" into CImprintText controls. Safe to call more

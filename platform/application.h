@@ -1,42 +1,33 @@
-// The one application object: the last stop of command routing, the owner of last resort
-// for dialogs, and the operations that every window shares.
+// What every window of the layer shares with the program around it: the main window that
+// dialogs without an owner fall back to, where a dialog's unhandled commands end up, and
+// centring a dialog over its owner.
 #pragma once
 
-#include <string_view>
-
-#include "engine/design.h"
-#include "platform/command.h"
+#include <QPoint>
+#include <functional>
 
 class QWidget;
 
 namespace dovrek::platform {
 
-class Application : public CommandTarget {
-public:
-    Application();
-    ~Application() override;
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
+// The frame, once there is one; dialogs built without a parent fall back to it.
+QWidget* MainWindow();
+void SetMainWindow(QWidget* window);
 
-    // The application object alive now, or nullptr.
-    static Application* Get();
+// A dialog's button command that neither the dialog nor its owner handles goes here last
+// (the program runs its own commands, such as About, from it). True when it was handled.
+using CommandSink = std::function<bool(int id)>;
+void SetCommandSink(CommandSink sink);
+bool SendToCommandSink(int id);
 
-    // Centres a dialog over its owner's client area; every dialog calls it as it starts.
-    virtual void CenterOnOwner(QWidget* dialog);
+// Where CenterOnOwner puts a window's top-left corner, in screen pixels: the centre of the
+// owner's client area less half the window, all in 16-bit signed integers with halving
+// toward zero, and nothing clamped, so a large dialog may reach off screen.
+QPoint CenteredTopLeft(int windowWidth, int windowHeight, int clientWidth, int clientHeight,
+                       QPoint clientOriginOnScreen);
 
-    // The number rule of every calculator.
-    virtual bool IsValidNumber(std::string_view text, NumberKind kind) const;
-
-    // The frame, once there is one; dialogs built without a parent fall back to it.
-    QWidget* MainWindow() const { return m_mainWindow; }
-    void SetMainWindow(QWidget* window) { m_mainWindow = window; }
-
-private:
-    QWidget* m_mainWindow = nullptr;
-};
-
-// What every dialog calls as it starts: the application's centring, when there is an
-// application object (dialogs built in tests may have none).
+// Centres a dialog over its owner's client area (below a frame's menu bar); every dialog
+// calls it as it starts.
 void CenterOnOwner(QWidget* dialog);
 
 }  // namespace dovrek::platform

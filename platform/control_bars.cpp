@@ -43,7 +43,8 @@ bool CommandToolBar::LoadBitmap(const QString& path, QSize imageSize) {
     return !m_images.empty();
 }
 
-bool CommandToolBar::SetButtons(std::span<const int> commands) {
+bool CommandToolBar::SetButtons(std::span<const int> commands,
+                                const std::function<QAction*(int)>& actionFor) {
     std::size_t image = 0;
     for (int command : commands) {
         image += command == kSeparator ? 0 : 1;
@@ -58,13 +59,24 @@ bool CommandToolBar::SetButtons(std::span<const int> commands) {
             addSeparator();
             continue;
         }
-        QAction* action = MakeCommandAction(command, QString(), this);
+        QAction* action = actionFor(command);
+        if (!action) {
+            return false;
+        }
         action->setIcon(QIcon(m_images[image++]));
-        connect(action, &QAction::triggered, this,
-                [this, command] { emit CommandTriggered(command); });
+        action->setIconVisibleInMenu(false);
         addAction(action);
+        // The buttons show pictures alone, with no tip taken from the menu's text.
+        widgetForAction(action)->installEventFilter(this);
     }
     return true;
+}
+
+bool CommandToolBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        return true;
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 QAction* CommandToolBar::ActionFor(int command) const {
@@ -74,16 +86,6 @@ QAction* CommandToolBar::ActionFor(int command) const {
         }
     }
     return nullptr;
-}
-
-QList<QAction*> CommandToolBar::CommandActions() const {
-    QList<QAction*> list;
-    for (QAction* a : actions()) {
-        if (CommandOf(a) != 0) {
-            list.append(a);
-        }
-    }
-    return list;
 }
 
 FrameStatusBar::FrameStatusBar(int barId, QWidget* parent)

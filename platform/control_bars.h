@@ -26,15 +26,14 @@ public:
     // Cuts `path` into images of the given size, left to right. False when the picture
     // cannot be read or holds no whole image.
     bool LoadBitmap(const QString& path, QSize imageSize = QSize(16, 15));
-    // One button per command, using the images in order; false when there are more
-    // buttons than images.
-    bool SetButtons(std::span<const int> commands);
+    // One button per command, the action that `actionFor` gives for it, wearing the images
+    // in order (in the toolbar only); false when there are more buttons than images.
+    bool SetButtons(std::span<const int> commands, const std::function<QAction*(int)>& actionFor);
 
     QAction* ActionFor(int command) const;
-    QList<QAction*> CommandActions() const;
 
-signals:
-    void CommandTriggered(int command);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_barId;

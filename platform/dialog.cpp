@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/resource_text.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
 
@@ -51,8 +52,7 @@ QWidget* Dialog::FindOwner(const QWidget* except) {
     if (QWidget* w = usable(QApplication::activeWindow())) {
         return w;
     }
-    Application* app = Application::Get();
-    return app ? usable(app->MainWindow()) : nullptr;
+    return usable(MainWindow());
 }
 
 std::string Dialog::Caption() const {
@@ -71,7 +71,7 @@ int Dialog::DoModal() {
     }
     QWidget* owner = FindOwner(this);
     setParent(owner, FlagsFor(*tpl));
-    setWindowTitle(QString::fromUtf8(tpl->caption.data(), qsizetype(tpl->caption.size())));
+    setWindowTitle(ToQString(tpl->caption));
     setWindowModality(Qt::ApplicationModal);
 
     QWidget* surface = BuildSurface(this);
@@ -144,11 +144,11 @@ bool Dialog::RouteCommand(int id) {
         OnCancel();
         return true;
     }
-    if (auto* owner = dynamic_cast<CommandTarget*>(parentWidget()); owner && owner->OnCommand(id)) {
+    if (auto* owner = dynamic_cast<TemplateWindow*>(parentWidget());
+        owner && owner->OnCommand(id)) {
         return true;
     }
-    Application* app = Application::Get();
-    return app && app->OnCommand(id);
+    return SendToCommandSink(id);
 }
 
 void Dialog::reject() {

@@ -12,7 +12,8 @@
 //
 // Commands (push buttons, Enter on the default button) go to OnCommand, then to the base
 // handling of IDOK (OnOK: read the controls, end with 1) and IDCANCEL (OnCancel: end with
-// 2; also Esc and the close box), then to the owner's OnCommand, then to the application.
+// 2; also Esc and the close box), then to the owner's OnCommand, then to the command sink
+// (application.h).
 #pragma once
 
 #include <QDialog>
@@ -51,8 +52,7 @@ public:
     std::string Caption() const;
 
     // The window a dialog or message box opened now would belong to: the active modal
-    // widget, else the innermost running Dialog, else the active window, else the main
-    // window of Application::Get().
+    // widget, else the innermost running Dialog, else the active window, else MainWindow().
     static QWidget* FindOwner(const QWidget* except = nullptr);
 
 protected:

@@ -1,4 +1,5 @@
 #include "platform/dialog_units.h"
+#include "platform/resource_text.h"
 
 #include <QFontMetricsF>
 #include <QString>
@@ -19,7 +20,7 @@ int Scale(int value, double base, int denominator) {
 
 QFont DialogFont(const res::DialogTemplate& tpl) {
     QFont font;
-    const QString name = QString::fromUtf8(tpl.fontName.data(), qsizetype(tpl.fontName.size()));
+    const QString name = ToQString(tpl.fontName);
     if (name.isEmpty() || name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
         // Liberation Sans at the same point size comes closest in width and height.
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});

@@ -1,5 +1,7 @@
 #include "platform/form_view.h"
 
+#include "platform/application.h"
+
 namespace dovrek::platform {
 
 FormView::FormView(int templateId) : TemplateWindow(res::FindDialogTemplate(templateId)) {
@@ -52,7 +54,7 @@ bool FormView::RouteCommand(int id) {
     if (OnCommand(id)) {
         return true;
     }
-    return m_fallback && m_fallback(id);
+    return SendToCommandSink(id);
 }
 
 void FormView::ApplyColors() {

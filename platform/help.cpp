@@ -11,9 +11,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/window.h"
-#include "resources/ids.h"
-
 namespace dovrek::platform {
 
 namespace {
@@ -101,65 +98,6 @@ std::optional<std::vector<HelpTopic>> LoadHelpFile(const QString& path) {
 QString HelpFilePathFor(const QString& executablePath) {
     const QFileInfo exe(executablePath);
     return exe.absoluteDir().filePath(exe.completeBaseName() + QLatin1String(".hlp"));
-}
-
-QString HelpTopicForTemplate(int templateId) {
-    switch (templateId) {
-        case res::IDD_ABOUTBOX:
-            return QStringLiteral("about");
-        case res::IDD_BACKVIEW:
-            return QStringLiteral("design-form");
-        case res::IDD_DIMENSIONS:
-            return QStringLiteral("dimensions");
-        case res::IDD_VOLUME:
-            return QStringLiteral("dimensions-for-volume");
-        case res::IDD_CONVERT:
-            return QStringLiteral("convert-units");
-        case res::IDD_IDLESCREEN:
-            return QStringLiteral("attract-screen");
-        case res::IDD_SUITABILITY:
-            return QStringLiteral("suitability");
-        default:
-            return QLatin1String(kHelpIndexTopic);
-    }
-}
-
-QString HelpTopicForCommand(int command) {
-    switch (command) {
-        case res::ID_ENCLOSURE_DIMENSIONS:
-            return HelpTopicForTemplate(res::IDD_VOLUME);
-        case res::ID_ENCLOSURE_CONVERSION:
-            return HelpTopicForTemplate(res::IDD_CONVERT);
-        case res::ID_APP_ABOUT:
-            return HelpTopicForTemplate(res::IDD_ABOUTBOX);
-        case res::ID_ENCLOSURE_SEALED:
-        case res::ID_ENCLOSURE_VENTED:
-        case res::ID_ENCLOSURE_REFLEX:
-        case res::ID_ENCLOSURE_BOXCALC:
-        case res::ID_ENCLOSURE_SPEAKERDB:
-            return HelpTopicForTemplate(res::IDD_BACKVIEW);
-        case res::ID_HELP_INDEX:
-        case res::ID_HELP_USING:
-        case res::ID_CONTEXT_HELP:
-        case res::ID_HELP:
-            return QLatin1String(kHelpUsingTopic);
-        default:
-            return QStringLiteral("menus");
-    }
-}
-
-QString HelpTopicForWidget(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant topic = w->property(kHelpTopicProperty);
-        if (topic.isValid()) {
-            return topic.toString();
-        }
-        if (const auto* window = dynamic_cast<const TemplateWindow*>(w);
-            window && window->Template()) {
-            return HelpTopicForTemplate(window->Template()->id);
-        }
-    }
-    return QLatin1String(kHelpIndexTopic);
 }
 
 HelpViewer::HelpViewer(std::vector<HelpTopic> topics)

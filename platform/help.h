@@ -31,14 +31,6 @@ std::optional<std::vector<HelpTopic>> LoadHelpFile(const QString& path);
 // "<executable's folder>/<executable name>.hlp"
 QString HelpFilePathFor(const QString& executablePath);
 
-// The topic that explains a dialog or form template; the index for any other id.
-QString HelpTopicForTemplate(int templateId);
-// The topic for what a command does.
-QString HelpTopicForCommand(int command);
-// The topic of the window that `widget` belongs to: the first of its ancestors (itself
-// included) that is built from a template or carries a help topic property, else the index.
-QString HelpTopicForWidget(const QWidget* widget);
-
 // A widget property naming the help topic of a window that has no template.
 inline constexpr const char* kHelpTopicProperty = "dovrekHelpTopic";
 

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/dialog.h"
+#include "platform/resource_text.h"
 #include "platform/test_support.h"
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -24,8 +25,8 @@ int ShowMessage(QWidget* owner, std::string_view text) {
         recorder->Record({std::string(text), caption, owner});
         return res::IDOK;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption),
-                    QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), ToQString(text),
+                    QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     if (const auto background = DialogBackground()) {
         QPalette palette = box.palette();

@@ -1,4 +1,4 @@
-// Texts of the string table as the toolkit's strings.
+// Our texts (UTF-8, as the resources and the engine hold them) as the toolkit's strings.
 #pragma once
 
 #include <QString>

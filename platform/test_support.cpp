@@ -1,7 +1,6 @@
 #include "platform/test_support.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -148,31 +147,6 @@ void MessageRecorder::Record(Message message) {
     if (m_action) {
         m_action(m_messages.back());
     }
-}
-
-// --- WhenModal -------------------------------------------------------------------------
-
-void WhenModal(std::function<void(QWidget*)> action, int timeoutMs) {
-    QPointer<QWidget> before = QApplication::activeModalWidget();
-    auto* poll = new QTimer(qApp);
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [=]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal && modal != before && modal->isVisible();
-        if (!found && clock->elapsed() < timeoutMs) {
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        delete clock;
-        if (found) {
-            action(modal);
-        } else {
-            qWarning("WhenModal: no modal widget appeared");
-        }
-    });
-    poll->start(10);
 }
 
 }  // namespace dovrek::platform

@@ -5,8 +5,6 @@
 //                    hands it to the next queued handler, which ends it (EndDialog, or QTest
 //                    clicks and keys); nested DoModal calls take the next handler.
 //   MessageRecorder  while one lives, message boxes are recorded and answered OK unseen.
-//   WhenModal        for the few tests that run a real modal loop: runs an action on the
-//                    next modal widget once the event loop shows it.
 #pragma once
 
 #include <QPointer>
@@ -118,9 +116,5 @@ private:
     std::vector<Message> m_messages;
     std::function<void(const Message&)> m_action;
 };
-
-// Polls the event loop for the next modal widget other than the ones already up and runs
-// action on it; give up after timeoutMs. For tests that enter a real exec().
-void WhenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
 
 }  // namespace dovrek::platform

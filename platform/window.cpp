@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/resource_text.h"
 #include "platform/test_support.h"
 
 namespace dovrek::platform {
@@ -29,10 +30,6 @@ std::optional<QColor> g_dialogText;
 std::map<std::string, CustomControlFactory>& Factories() {
     static std::map<std::string, CustomControlFactory> factories;
     return factories;
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // Static texts show "&x" as an underlined x and "&&" as "&"; a label without a buddy
@@ -204,7 +201,7 @@ QWidget* TemplateWindow::BuildSurface(QWidget* parent) {
 
 void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup) {
     QWidget* widget = nullptr;
-    const QString text = FromUtf8(ctl.text);
+    const QString text = ToQString(ctl.text);
     const int id = ctl.id;
     const Qt::FocusPolicy takesFocus =
         (ctl.style & res::CS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
@@ -266,7 +263,7 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
             auto* label = new QLabel(m_surface);
             int iconId = 0;
             std::from_chars(ctl.text.data(), ctl.text.data() + ctl.text.size(), iconId);
-            const QPixmap pixmap(FromUtf8(res::IconPath(iconId)));
+            const QPixmap pixmap(ToQString(res::IconPath(iconId)));
             label->setPixmap(pixmap);
             widget = label;
             break;
@@ -429,7 +426,7 @@ std::string TemplateWindow::GetItemText(int id) const {
 
 void TemplateWindow::SetItemText(int id, std::string_view value) {
     QWidget* w = GetDlgItem(id);
-    const QString text = FromUtf8(value);
+    const QString text = ToQString(value);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(text);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {

@@ -21,7 +21,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/command.h"
 #include "platform/dialog_units.h"
 #include "resources/resource_types.h"
 
@@ -91,11 +90,11 @@ private:
     bool m_read;
 };
 
-class TemplateWindow : public CommandTarget {
+class TemplateWindow {
 public:
     // The template must outlive the window.
     explicit TemplateWindow(const res::DialogTemplate* tpl);
-    ~TemplateWindow() override;
+    virtual ~TemplateWindow();
     TemplateWindow(const TemplateWindow&) = delete;
     TemplateWindow& operator=(const TemplateWindow&) = delete;
 
@@ -141,7 +140,10 @@ public:
     // Paints over the background, in pixels of the client area; controls paint on top.
     virtual void OnPaint(QPainter& /*painter*/) {}
 
-    // A command from one of the window's push buttons or from Enter.
+    // A push button's command (its id), from its click or Enter; true when handled.
+    virtual bool OnCommand(int /*id*/) { return false; }
+    // Where the window's push buttons send their commands: OnCommand, then what the
+    // subclass passes them on to.
     virtual bool RouteCommand(int id) { return OnCommand(id); }
 
     // The widget that holds the controls, sized to the template; nullptr until built.

@@ -1,39 +1,55 @@
-// The application object: start-up, the About command, and the operations that every
-// window of the program shares (the number rule and centring a dialog over its owner).
+// The application object: start-up in the order the program has always taken, the message
+// loop, the profile (the recent-file list and "PreviewPages") and exit.
 #pragma once
 
-#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
 
-#include "platform/dialog.h"
-#include "platform/document_app.h"
+#include "platform/profile.h"
 
 namespace dovrek::shell {
 
-// Where CenterOnOwner puts a dialog's top-left corner, in screen pixels: the centre of the
-// owner's client area less half the dialog, all in 16-bit signed integers with halving
-// toward zero, and nothing clamped, so a large dialog may reach off screen.
-QPoint CenteredTopLeft(int dialogWidth, int dialogHeight, int clientWidth, int clientHeight,
-                       QPoint clientOriginOnScreen);
+class CMainFrame;
 
-class CEnclosureApp : public platform::DocumentApp {
+class CEnclosureApp {
 public:
     CEnclosureApp();
+    ~CEnclosureApp();
+    CEnclosureApp(const CEnclosureApp&) = delete;
+    CEnclosureApp& operator=(const CEnclosureApp&) = delete;
 
-    bool InitInstance() override;
+    // Makes the toolkit's application object, runs start-up and the message loop, and
+    // answers the process exit code. The command line is not looked at.
+    int Run(int& argc, char** argv);
 
-    // Every dialog calls this right after its own initialisation.
-    void CenterOnOwner(QWidget* dialog) override;
+    // Start-up: dialog colours, profile, the main frame and the first form window. False
+    // when the frame cannot be made; the program then ends at once, without a message.
+    bool InitInstance();
+    // After the message loop: writes the profile and answers the exit code.
+    int ExitInstance();
 
-    void OnAppAbout();
-    bool OnCommand(int id) override;
-    bool OnUpdateCommandState(platform::CommandState& state) override;
-};
+    CMainFrame* Frame() const;
 
-class CAboutDlg : public platform::Dialog {
-    Q_OBJECT
-public:
-    CAboutDlg();
-    bool OnInitDialog() override;
+    // Names derived from the executable; tests point them elsewhere before start-up.
+    QString ProfilePath() const { return m_profilePath; }
+    void SetProfilePath(const QString& path) { m_profilePath = path; }
+    QString HelpFilePath() const { return m_helpFilePath; }
+    void SetHelpFilePath(const QString& path) { m_helpFilePath = path; }
+
+    void LoadProfileSettings();
+    // Writes the recent-file list and "PreviewPages" into the profile; false when the file
+    // could not be written, which never stops the program.
+    bool SaveProfileSettings();
+    platform::RecentFileList& RecentFiles() { return m_recentFiles; }
+    int PreviewPages() const { return m_previewPages; }
+
+private:
+    QString m_profilePath;
+    QString m_helpFilePath;
+    platform::RecentFileList m_recentFiles;
+    int m_previewPages = 0;
+    QPointer<QWidget> m_frame;
 };
 
 }  // namespace dovrek::shell

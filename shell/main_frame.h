@@ -1,25 +1,148 @@
-// The main frame: the program's multiple-document window with its toolbar and status bar.
+// The main frame: the program's multiple-document window with its menus, toolbar, status bar
+// and key table, the design forms' child frames in its MDI area, the file and help commands
+// and help mode.
+//
+// Every command is one QAction, made from the menu and toolbar data in resources/ and shared
+// by both menu bars, the toolbar and the key table. Each action a slot handles is connected
+// to it; the others stay disabled. UpdateActions sets every enabled and checked state, and
+// runs whenever the active form, its enclosure type or a bar's visibility may have changed.
 #pragma once
 
-#include "platform/control_bars.h"
-#include "platform/frames.h"
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+#include "platform/file_dialog.h"
+#include "platform/help.h"
+#include "platform/profile.h"
+
+class QActionGroup;
+class QMdiArea;
+class QMenu;
+
+namespace dovrek::platform {
+class CommandToolBar;
+class FrameStatusBar;
+class KeyTranslator;
+}  // namespace dovrek::platform
+
+namespace dovrek::form {
+class CBackView;
+}
 
 namespace dovrek::shell {
 
-class CMainFrame : public platform::MdiFrame {
+class CBackFrame;
+
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame();
+    // `recentFiles` takes every file opened or saved and must outlive the frame.
+    explicit CMainFrame(platform::RecentFileList& recentFiles);
+    ~CMainFrame() override;
 
-    platform::FrameStatusBar* m_wndStatusBar = nullptr;
-    platform::CommandToolBar* m_wndToolBar = nullptr;
+    // The frame layout: MDI area, toolbar with bitmap 2 and its buttons, status bar with
+    // its panes, shown maximized. False when a part cannot be made; the frame is then
+    // unusable and nothing has been said to the user.
+    bool Create();
 
-    bool OnCommand(int id) override;
-    bool OnUpdateCommandState(platform::CommandState& state) override;
+    // The child frame that commands go to: the current one, also while a dialog is up, or
+    // the newest while none has been current yet (its first display may still run).
+    CBackFrame* ActiveChild() const;
+    form::CBackView* ActiveView() const;
+    QList<CBackFrame*> Children() const;
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+
+    // The action of a command, or nullptr when no menu, button or key has it.
+    QAction* Action(int command) const;
+    // A command from a key, or from a dialog's button that its dialogs left unhandled: runs
+    // when its action is enabled (help mode takes every command). True when it ran.
+    bool RunCommand(int command);
+
+    platform::CommandToolBar* ToolBar() const { return m_wndToolBar; }
+    platform::FrameStatusBar* StatusBar() const { return m_wndStatusBar; }
+
+    // Help mode: the pointer shows a question mark and the next click (or command) asks for
+    // help on what it hit; Esc leaves it.
+    void EnterHelpMode();
+    void LeaveHelpMode();
+    bool InHelpMode() const { return m_helpMode; }
+
+    void SetHelpFilePath(const QString& path) { m_helpFilePath = path; }
+    platform::HelpViewer* Help() const { return m_help; }
+    void CloseHelp();
+
+    // The name the user picks; empty when the dialog was cancelled. Tests answer it.
+    using FileNamePrompt = std::function<QString(QWidget* owner, platform::FileDialogKind kind,
+                                                 const QString& suggested)>;
+    void SetFileNamePrompt(FileNamePrompt prompt) { m_prompt = std::move(prompt); }
+
+    // A further form window: a new document (empty path) or the file at `path`. When a form
+    // window already holds that file, it comes to the front instead. nullptr when no window
+    // was made.
+    CBackFrame* OpenDocumentFile(const QString& path);
+
+    void UpdateActions();
 
 protected:
-    bool PreCreateWindow(unsigned& style) override;
-    int OnCreate() override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    void CreateActions();
+    QAction* MakeAction(int command, const QString& text);
+    void Dispatch(int command);
+    void ShowMenus(bool forForm);
+    void SetMessageText(const QString& text);
+    void ShowHelpTopic(const QString& topic);
+    QString PromptForFileName(platform::FileDialogKind kind, const QString& suggested);
+    void ReportFileError(int formatId, const QString& path);
+    void ActivateChild(CBackFrame* child);
+    bool SaveAs(CBackFrame& child);
+
+    // The slots of the commands.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnAppExit();
+    void OnAppAbout();
+    void OnEnclosureSealed();
+    void OnEnclosureVented();
+    void OnEnclosureReflex();
+    void OnBoxCalculations();
+    void OnDimensions();
+    void OnConversion();
+    void OnViewToolbar();
+    void OnViewStatusBar();
+    void OnHelpIndex();
+    void OnHelpUsing();
+    void OnContextHelp();
+    void OnHelp();
+
+    struct Handler {
+        int command;
+        void (CMainFrame::*slot)();
+        bool needsForm;  // enabled only while a form window exists
+    };
+    static const Handler* FindHandler(int command);
+
+    platform::RecentFileList& m_recentFiles;
+    QMdiArea* m_mdiArea = nullptr;
+    platform::CommandToolBar* m_wndToolBar = nullptr;
+    platform::FrameStatusBar* m_wndStatusBar = nullptr;
+    platform::KeyTranslator* m_keys = nullptr;
+    std::map<int, QAction*> m_actions;
+    QActionGroup* m_enclosureType = nullptr;
+    QList<QMenu*> m_frameMenus;  // menu 2, while no form window exists
+    QList<QMenu*> m_formMenus;   // menu 105
+    bool m_formMenusShown = false;
+    bool m_helpMode = false;
+    QString m_helpFilePath;
+    QPointer<platform::HelpViewer> m_help;
+    FileNamePrompt m_prompt;
 };
 
 }  // namespace dovrek::shell

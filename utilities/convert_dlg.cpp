@@ -36,10 +36,6 @@ constexpr DirectionButton kDirectionButtons[] = {
 
 CConvertDlg::CConvertDlg() : Dialog(res::IDD_CONVERT) {}
 
-CConvertDlg::~CConvertDlg() {
-    m_idle.Stop();
-}
-
 CConvertDlg::Group CConvertDlg::GroupFields(ConverterGroup group) {
     if (group == ConverterGroup::FeetInches) {
         return {m_nFeetInchesDirection, m_strFeetInchesSource, m_strFeetInchesSourceUnit,

@@ -15,7 +15,6 @@ namespace dovrek::utilities {
 class CConvertDlg : public platform::Dialog {
 public:
     CConvertDlg();
-    ~CConvertDlg() override;
 
     std::string m_strFeetInchesResult;
     std::string m_strFeetInchesResultUnit;

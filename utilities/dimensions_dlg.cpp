@@ -10,8 +10,6 @@ namespace dovrek::utilities {
 
 CVolumeDlg::CVolumeDlg() : Dialog(res::IDD_VOLUME) {}
 
-CVolumeDlg::~CVolumeDlg() = default;
-
 void CVolumeDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Radio(res::IDC_CUBICFEET, m_nUnit);
     dx.Text(res::IDC_VOLUME, m_strVolume);
@@ -41,10 +39,6 @@ void CVolumeDlg::OnOK() {
 // --- dimensions ------------------------------------------------------------------------
 
 CDimensionsDlg::CDimensionsDlg() : Dialog(res::IDD_DIMENSIONS) {}
-
-CDimensionsDlg::~CDimensionsDlg() {
-    m_idle.Stop();
-}
 
 void CDimensionsDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Text(res::IDC_CURRENTVOLUME, m_strCurrentVolume);

@@ -20,7 +20,6 @@ namespace dovrek::utilities {
 class CVolumeDlg : public platform::Dialog {
 public:
     CVolumeDlg();
-    ~CVolumeDlg() override;
 
     VolumeUnit m_nUnit = VolumeUnit::None;
     std::string m_strVolume;
@@ -34,7 +33,6 @@ protected:
 class CDimensionsDlg : public platform::Dialog {
 public:
     CDimensionsDlg();
-    ~CDimensionsDlg() override;
 
     // The unit the Target and Current texts are expressed in; follows the unit buttons.
     VolumeUnit m_nShownUnit = VolumeUnit::None;

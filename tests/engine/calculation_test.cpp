@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "designio/design_names.h"
 #include "engine/design.h"
 #include "engine/messages.h"
 
@@ -60,7 +61,45 @@ SuitabilityData NoEbpYet() {
     return {-1.0f, "-1.00"};
 }
 
-using Edit = void (*)(DesignForm&);
+// A design as the worked examples read it: field texts by the names that batch input and
+// the --json output use, plus "coupling" (acoustic-coupled, isobaric, acoustic-isobaric),
+// "box_volume_edited" ("true") and "type" (its number). Applied in order, so a later text
+// replaces an earlier one.
+struct FieldText {
+    std::string_view field;
+    std::string text;
+};
+using Texts = std::vector<FieldText>;
+
+Texts operator+(Texts first, const Texts& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+std::string* TextField(DesignForm& f, std::string_view name) {
+    for (const designio::FieldKey& field : designio::kFieldKeys) {
+        if (field.key == name) {
+            return &(f.*field.text);
+        }
+    }
+    ADD_FAILURE() << "no field " << name;
+    static std::string ignored;
+    return &ignored;
+}
+
+void Apply(DesignForm& f, const Texts& texts) {
+    for (const FieldText& t : texts) {
+        if (t.field == "coupling") {
+            f.m_nCoupling = designio::CouplingNamed(t.text).value();
+        } else if (t.field == "box_volume_edited") {
+            f.m_bBoxVolumeEdited = t.text == "true";
+        } else if (t.field == "type") {
+            f.m_nEnclosureType = static_cast<EnclosureType>(std::stoi(t.text));
+        } else {
+            *TextField(f, t.field) = t.text;
+        }
+    }
+}
 
 const CalcNotice kVentNotice{std::string(msg::kLargerVentDiameter), true};
 const CalcNotice kBoomyNotice{std::string(msg::kTooBoomy), false};
@@ -69,8 +108,8 @@ const CalcNotice kCancellationNotice{std::string(msg::kExcessiveCancellation), f
 struct CompletedCase {
     const char* name;
     EnclosureType type;
-    Edit inputs;
-    Edit results;  // what the calculation writes into the record
+    Texts inputs;   // over the worked-example driver
+    Texts results;  // every text the calculation writes into the record
     std::vector<CalcNotice> notices;
     const char* ebp;  // nullptr: the suitability data stays as it was
 };
@@ -84,9 +123,9 @@ class CompletedDesign : public testing::TestWithParam<CompletedCase> {};
 TEST_P(CompletedDesign, WritesItsResultsAndNothingElse) {
     const CompletedCase& c = GetParam();
     DesignForm form = Driver(c.type);
-    c.inputs(form);
+    Apply(form, c.inputs);
     DesignForm expected = form;
-    c.results(expected);
+    Apply(expected, c.results);
     SuitabilityData suitability = NoEbpYet();
 
     const CalcOutcome outcome = CalculateDesign(form, suitability);
@@ -101,288 +140,189 @@ TEST_P(CompletedDesign, WritesItsResultsAndNothingElse) {
     }
 }
 
-void VentedResults(DesignForm& f) {
-    f.m_strBoxVolume = "1.62";
-    f.m_strF3 = "33.92";
-    f.m_strBoxFrequency = "32.02";
-    f.m_strVentLength = "9.27";
-    f.m_strRipple = "-0.59";
-}
+const Texts kVentedResults = {{"box_volume", "1.62"},
+                              {"f3", "33.92"},
+                              {"box_frequency", "32.02"},
+                              {"vent_length", "9.27"},
+                              {"ripple", "-0.59"}};
+const Texts kTypedSmallBox = {
+    {"f3", "69.13"}, {"box_frequency", "54.02"}, {"vent_length", "19.57"}, {"ripple", "3.95"}};
+const Texts kBandPassRow07 = {
+    {"f3", "101.77"},           {"box_volume", "0.57"},  {"front_box_volume", "0.48"},
+    {"box_frequency", "63.80"}, {"vent_length", "7.55"}, {"gain", "0.72"}};
+const Texts kBandPassInputs = {{"vent_diameter", "3"}, {"f3l", "40"}, {"s_value", "0.7"}};
 
-void TypedSmallBox(DesignForm& f) {
-    f.m_strF3 = "69.13";
-    f.m_strBoxFrequency = "54.02";
-    f.m_strVentLength = "19.57";
-    f.m_strRipple = "3.95";
-}
+INSTANTIATE_TEST_SUITE_P(
+    Sealed, CompletedDesign,
+    testing::Values(CompletedCase{"Example",
+                                  kSealed,
+                                  // A sealed box reads no vent or
+                                  // band-pass field.
+                                  Texts{{"qtc", "0.707"}, {"vent_count", "many"}, {"s_value", "x"}},
+                                  Texts{{"box_volume", "0.65"}, {"f3", "60.61"}},
+                                  {},
+                                  "75.00"},
+                    CompletedCase{"TwoAcousticCoupled",
+                                  kSealed,
+                                  Texts{{"vas", "1.5"},
+                                        {"fs", "25"},
+                                        {"qes", "0.5"},
+                                        {"qts", "0.45"},
+                                        {"qtc", "0.8"},
+                                        {"speaker_count", "2"},
+                                        {"coupling", "acoustic-coupled"}},
+                                  Texts{{"box_volume", "1.39"}, {"f3", "39.87"}},
+                                  {},
+                                  "50.00"},
+                    CompletedCase{"QtcBelowQts",
+                                  kSealed,
+                                  Texts{{"qts", "0.5"}, {"qtc", "0.4"}},
+                                  Texts{{"box_volume", "-5.56"}, {"f3", "50.76"}},
+                                  {},
+                                  "75.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-void BandPassRow07(DesignForm& f) {
-    f.m_strF3 = "101.77";
-    f.m_strBoxVolume = "0.57";
-    f.m_strFrontBoxVolume = "0.48";
-    f.m_strBoxFrequency = "63.80";
-    f.m_strVentLength = "7.55";
-    f.m_strGain = "0.72";
-}
+INSTANTIATE_TEST_SUITE_P(
+    Vented, CompletedDesign,
+    testing::Values(
+        CompletedCase{"OneVent",
+                      kVented,
+                      Texts{{"vent_diameter", "3"}, {"vent_count", "1"}, {"qtc", "not read"}},
+                      kVentedResults,
+                      {},
+                      "75.00"},
+        CompletedCase{"FourVents",
+                      kVented,
+                      Texts{{"vent_diameter", "3"}, {"vent_count", "4"}},
+                      kVentedResults + Texts{{"vent_length", "41.47"}},
+                      {},
+                      "75.00"},
+        CompletedCase{"ShortVent",
+                      kVented,
+                      Texts{{"vent_diameter", "1"}, {"vent_count", "1"}},
+                      kVentedResults + Texts{{"vent_length", "0.54"}},
+                      {kVentNotice},
+                      "75.00"},
+        CompletedCase{"TypedSmallBoxIsBoomy",
+                      kVented,
+                      Texts{{"vent_diameter", "3"},
+                            {"vent_count", "1"},
+                            {"box_volume", "0.3"},
+                            {"box_volume_edited", "true"}},
+                      kTypedSmallBox,
+                      {kBoomyNotice},
+                      "75.00"},
+        CompletedCase{"TypedLargeBoxCancels",
+                      kVented,
+                      Texts{{"vent_diameter", "3"},
+                            {"vent_count", "1"},
+                            {"box_volume", "10"},
+                            {"box_volume_edited", "true"}},
+                      Texts{{"f3", "14.78"},
+                            {"box_frequency", "18.22"},
+                            {"vent_length", "3.55"},
+                            {"ripple", "-5.49"}},
+                      {kCancellationNotice},
+                      "75.00"},
+        CompletedCase{"VentNoticeBeforeRippleNotice",
+                      kVented,
+                      Texts{{"vent_diameter", "0.5"},
+                            {"vent_count", "1"},
+                            {"box_volume", "0.3"},
+                            {"box_volume_edited", "true"}},
+                      kTypedSmallBox + Texts{{"vent_length", "0.24"}},
+                      {kVentNotice, kBoomyNotice},
+                      "75.00"},
+        CompletedCase{"TwoIsobaric",
+                      kVented,
+                      Texts{{"vas", "1.0"},
+                            {"speaker_count", "2"},
+                            {"coupling", "isobaric"},
+                            {"vent_diameter", "3"},
+                            {"vent_count", "1"}},
+                      kVentedResults + Texts{{"box_volume", "0.41"}, {"vent_length", "43.66"}},
+                      {},
+                      "75.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-void BandPassInputs(DesignForm& f) {
-    f.m_strVentDiameter = "3";
-    f.m_strF3L = "40";
-    f.m_strSValue = "0.7";
-}
-
-INSTANTIATE_TEST_SUITE_P(Sealed, CompletedDesign,
-                         testing::Values(CompletedCase{"Example",
-                                                       kSealed,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strQtc = "0.707";
-                                                           // A sealed box reads no vent or
-                                                           // band-pass field.
-                                                           f.m_strVentCount = "many";
-                                                           f.m_strSValue = "x";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           f.m_strBoxVolume = "0.65";
-                                                           f.m_strF3 = "60.61";
-                                                       },
-                                                       {},
-                                                       "75.00"},
-                                         CompletedCase{"TwoAcousticCoupled",
-                                                       kSealed,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strVas = "1.5";
-                                                           f.m_strFs = "25";
-                                                           f.m_strQes = "0.5";
-                                                           f.m_strQts = "0.45";
-                                                           f.m_strQtc = "0.8";
-                                                           f.m_strSpeakerCount = "2";
-                                                           f.m_nCoupling =
-                                                               DriverCoupling::AcousticCoupled;
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           f.m_strBoxVolume = "1.39";
-                                                           f.m_strF3 = "39.87";
-                                                       },
-                                                       {},
-                                                       "50.00"},
-                                         CompletedCase{"QtcBelowQts",
-                                                       kSealed,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strQts = "0.5";
-                                                           f.m_strQtc = "0.4";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           f.m_strBoxVolume = "-5.56";
-                                                           f.m_strF3 = "50.76";
-                                                       },
-                                                       {},
-                                                       "75.00"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(Vented, CompletedDesign,
-                         testing::Values(CompletedCase{"OneVent",
-                                                       kVented,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strVentDiameter = "3";
-                                                           f.m_strVentCount = "1";
-                                                           f.m_strQtc = "not read";
-                                                       },
-                                                       VentedResults,
-                                                       {},
-                                                       "75.00"},
-                                         CompletedCase{"FourVents",
-                                                       kVented,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strVentDiameter = "3";
-                                                           f.m_strVentCount = "4";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           VentedResults(f);
-                                                           f.m_strVentLength = "41.47";
-                                                       },
-                                                       {},
-                                                       "75.00"},
-                                         CompletedCase{"ShortVent",
-                                                       kVented,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strVentDiameter = "1";
-                                                           f.m_strVentCount = "1";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           VentedResults(f);
-                                                           f.m_strVentLength = "0.54";
-                                                       },
-                                                       {kVentNotice},
-                                                       "75.00"},
-                                         CompletedCase{"TypedSmallBoxIsBoomy",
-                                                       kVented,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strVentDiameter = "3";
-                                                           f.m_strVentCount = "1";
-                                                           f.m_strBoxVolume = "0.3";
-                                                           f.m_bBoxVolumeEdited = true;
-                                                       },
-                                                       TypedSmallBox,
-                                                       {kBoomyNotice},
-                                                       "75.00"},
-                                         CompletedCase{"TypedLargeBoxCancels",
-                                                       kVented,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strVentDiameter = "3";
-                                                           f.m_strVentCount = "1";
-                                                           f.m_strBoxVolume = "10";
-                                                           f.m_bBoxVolumeEdited = true;
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           f.m_strF3 = "14.78";
-                                                           f.m_strBoxFrequency = "18.22";
-                                                           f.m_strVentLength = "3.55";
-                                                           f.m_strRipple = "-5.49";
-                                                       },
-                                                       {kCancellationNotice},
-                                                       "75.00"},
-                                         CompletedCase{"VentNoticeBeforeRippleNotice",
-                                                       kVented,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strVentDiameter = "0.5";
-                                                           f.m_strVentCount = "1";
-                                                           f.m_strBoxVolume = "0.3";
-                                                           f.m_bBoxVolumeEdited = true;
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           TypedSmallBox(f);
-                                                           f.m_strVentLength = "0.24";
-                                                       },
-                                                       {kVentNotice, kBoomyNotice},
-                                                       "75.00"},
-                                         CompletedCase{"TwoIsobaric",
-                                                       kVented,
-                                                       +[](DesignForm& f) {
-                                                           f.m_strVas = "1.0";
-                                                           f.m_strSpeakerCount = "2";
-                                                           f.m_nCoupling = DriverCoupling::Isobaric;
-                                                           f.m_strVentDiameter = "3";
-                                                           f.m_strVentCount = "1";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           VentedResults(f);
-                                                           f.m_strBoxVolume = "0.41";
-                                                           f.m_strVentLength = "43.66";
-                                                       },
-                                                       {},
-                                                       "75.00"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(BandPass, CompletedDesign,
-                         testing::Values(CompletedCase{"S07",
-                                                       kBandPass,
-                                                       +[](DesignForm& f) {
-                                                           BandPassInputs(f);
-                                                           // Neither is read by a band-pass box.
-                                                           f.m_strQtc = "x";
-                                                           f.m_strVentCount = "x";
-                                                           f.m_bBoxVolumeEdited = true;
-                                                       },
-                                                       BandPassRow07,
-                                                       {},
-                                                       nullptr},
-                                         CompletedCase{"S06",
-                                                       kBandPass,
-                                                       +[](DesignForm& f) {
-                                                           BandPassInputs(f);
-                                                           f.m_strSValue = "0.6";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           f.m_strF3 = "121.94";
-                                                           f.m_strBoxVolume = "0.45";
-                                                           f.m_strFrontBoxVolume = "0.35";
-                                                           f.m_strBoxFrequency = "69.84";
-                                                           f.m_strVentLength = "8.88";
-                                                           f.m_strGain = "-0.39";
-                                                       },
-                                                       {},
-                                                       nullptr},
-                                         CompletedCase{"S05",
-                                                       kBandPass,
-                                                       +[](DesignForm& f) {
-                                                           BandPassInputs(f);
-                                                           f.m_strSValue = "0.5";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           f.m_strF3 = "148.96";
-                                                           f.m_strBoxVolume = "0.36";
-                                                           f.m_strFrontBoxVolume = "0.24";
-                                                           f.m_strBoxFrequency = "77.19";
-                                                           f.m_strVentLength = "10.85";
-                                                           f.m_strGain = "-1.82";
-                                                       },
-                                                       {},
-                                                       nullptr},
-                                         CompletedCase{"S04WrittenAsPoint4",
-                                                       kBandPass,
-                                                       +[](DesignForm& f) {
-                                                           BandPassInputs(f);
-                                                           f.m_strSValue = ".4";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           f.m_strF3 = "187.19";
-                                                           f.m_strBoxVolume = "0.27";
-                                                           f.m_strFrontBoxVolume = "0.16";
-                                                           f.m_strBoxFrequency = "86.53";
-                                                           f.m_strVentLength = "14.03";
-                                                           f.m_strGain = "-3.71";
-                                                       },
-                                                       {},
-                                                       nullptr},
-                                         CompletedCase{"EightAcousticIsobaric",
-                                                       kBandPass,
-                                                       +[](DesignForm& f) {
-                                                           BandPassInputs(f);
-                                                           f.m_strSValue = "0.70";
-                                                           f.m_strVas = "1.0";
-                                                           f.m_strSpeakerCount = "8";
-                                                           f.m_nCoupling =
-                                                               DriverCoupling::AcousticIsobaric;
-                                                       },
-                                                       BandPassRow07,
-                                                       {},
-                                                       nullptr},
-                                         CompletedCase{"LowF3L",
-                                                       kBandPass,
-                                                       +[](DesignForm& f) {
-                                                           BandPassInputs(f);
-                                                           f.m_strF3L = "5";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           f.m_strF3 = "66.77";
-                                                           f.m_strBoxVolume = "-3.18";
-                                                           f.m_strFrontBoxVolume = "0.48";
-                                                           f.m_strBoxFrequency = "18.27";
-                                                           f.m_strVentLength = "116.64";
-                                                           f.m_strGain = "-21.01";
-                                                       },
-                                                       {},
-                                                       nullptr},
-                                         // Qbp equals Qts in single precision: the sealed chamber
-                                         // divides by zero and the calculation still completes.
-                                         CompletedCase{"SealedChamberUnbounded",
-                                                       kBandPass,
-                                                       +[](DesignForm& f) {
-                                                           BandPassInputs(f);
-                                                           f.m_strQts = "0.408";
-                                                           f.m_strF3L = "13.5306";
-                                                       },
-                                                       +[](DesignForm& f) {
-                                                           f.m_strF3 = "66.52";
-                                                           f.m_strBoxVolume = "Infinite";
-                                                           f.m_strFrontBoxVolume = "0.65";
-                                                           f.m_strBoxFrequency = "30.00";
-                                                           f.m_strVentLength = "30.24";
-                                                           f.m_strGain = "-9.73";
-                                                       },
-                                                       {},
-                                                       nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BandPass, CompletedDesign,
+    testing::Values(CompletedCase{"S07",
+                                  kBandPass,
+                                  // Neither is read by a band-pass box.
+                                  kBandPassInputs + Texts{{"qtc", "x"},
+                                                          {"vent_count", "x"},
+                                                          {"box_volume_edited", "true"}},
+                                  kBandPassRow07,
+                                  {},
+                                  nullptr},
+                    CompletedCase{"S06",
+                                  kBandPass,
+                                  kBandPassInputs + Texts{{"s_value", "0.6"}},
+                                  Texts{{"f3", "121.94"},
+                                        {"box_volume", "0.45"},
+                                        {"front_box_volume", "0.35"},
+                                        {"box_frequency", "69.84"},
+                                        {"vent_length", "8.88"},
+                                        {"gain", "-0.39"}},
+                                  {},
+                                  nullptr},
+                    CompletedCase{"S05",
+                                  kBandPass,
+                                  kBandPassInputs + Texts{{"s_value", "0.5"}},
+                                  Texts{{"f3", "148.96"},
+                                        {"box_volume", "0.36"},
+                                        {"front_box_volume", "0.24"},
+                                        {"box_frequency", "77.19"},
+                                        {"vent_length", "10.85"},
+                                        {"gain", "-1.82"}},
+                                  {},
+                                  nullptr},
+                    CompletedCase{"S04WrittenAsPoint4",
+                                  kBandPass,
+                                  kBandPassInputs + Texts{{"s_value", ".4"}},
+                                  Texts{{"f3", "187.19"},
+                                        {"box_volume", "0.27"},
+                                        {"front_box_volume", "0.16"},
+                                        {"box_frequency", "86.53"},
+                                        {"vent_length", "14.03"},
+                                        {"gain", "-3.71"}},
+                                  {},
+                                  nullptr},
+                    CompletedCase{"EightAcousticIsobaric",
+                                  kBandPass,
+                                  kBandPassInputs + Texts{{"s_value", "0.70"},
+                                                          {"vas", "1.0"},
+                                                          {"speaker_count", "8"},
+                                                          {"coupling", "acoustic-isobaric"}},
+                                  kBandPassRow07,
+                                  {},
+                                  nullptr},
+                    CompletedCase{"LowF3L",
+                                  kBandPass,
+                                  kBandPassInputs + Texts{{"f3l", "5"}},
+                                  Texts{{"f3", "66.77"},
+                                        {"box_volume", "-3.18"},
+                                        {"front_box_volume", "0.48"},
+                                        {"box_frequency", "18.27"},
+                                        {"vent_length", "116.64"},
+                                        {"gain", "-21.01"}},
+                                  {},
+                                  nullptr},
+                    // Qbp equals Qts in single precision: the sealed chamber
+                    // divides by zero and the calculation still completes.
+                    CompletedCase{"SealedChamberUnbounded",
+                                  kBandPass,
+                                  kBandPassInputs + Texts{{"qts", "0.408"}, {"f3l", "13.5306"}},
+                                  Texts{{"f3", "66.52"},
+                                        {"box_volume", "Infinite"},
+                                        {"front_box_volume", "0.65"},
+                                        {"box_frequency", "30.00"},
+                                        {"vent_length", "30.24"},
+                                        {"gain", "-9.73"}},
+                                  {},
+                                  nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Inputs found to land near a hundredth, where a step held in double instead of single
 // precision, or a constant taken as a double, changes the text shown. Named after the rule
@@ -534,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct StoppedCase {
     const char* name;
     EnclosureType type;
-    Edit inputs;
+    Texts inputs;  // over the driver and its type's worked-example fields
     CalcStatus status;
     std::string_view message;
 };
@@ -557,10 +497,10 @@ TEST_P(StoppedDesign, ChangesNothing) {
             form.m_strVentCount = "1";
             break;
         case kBandPass:
-            BandPassInputs(form);
+            Apply(form, kBandPassInputs);
             break;
     }
-    c.inputs(form);
+    Apply(form, c.inputs);
     const DesignForm before = form;
     SuitabilityData suitability{42.0f, "42.00"};
 
@@ -584,207 +524,110 @@ const std::string kBelowZeroInSingle = "0." + std::string(50, '0') + "1";
 INSTANTIATE_TEST_SUITE_P(
     CommonFields, StoppedDesign,
     testing::Values(
-        StoppedCase{"VasComma", kSealed, +[](DesignForm& f) { f.m_strVas = "1,5"; }, kRejected,
+        StoppedCase{"VasComma", kSealed, Texts{{"vas", "1,5"}}, kRejected, msg::kVasInvalid},
+        StoppedCase{"VasSign", kVented, Texts{{"vas", "-1"}}, kRejected, msg::kVasInvalid},
+        StoppedCase{"VasExponent", kBandPass, Texts{{"vas", "1e3"}}, kRejected, msg::kVasInvalid},
+        StoppedCase{"VasLeadingSpace", kSealed, Texts{{"vas", " 2.0"}}, kRejected,
                     msg::kVasInvalid},
-        StoppedCase{"VasSign", kVented, +[](DesignForm& f) { f.m_strVas = "-1"; }, kRejected,
-                    msg::kVasInvalid},
-        StoppedCase{"VasExponent", kBandPass, +[](DesignForm& f) { f.m_strVas = "1e3"; }, kRejected,
-                    msg::kVasInvalid},
-        StoppedCase{"VasLeadingSpace", kSealed, +[](DesignForm& f) { f.m_strVas = " 2.0"; },
+        StoppedCase{"VasBeyondSingle", kSealed, Texts{{"vas", kBeyondSingle}, {"fs", "x"}},
                     kRejected, msg::kVasInvalid},
-        StoppedCase{"VasBeyondSingle", kSealed,
-                    +[](DesignForm& f) {
-                        f.m_strVas = kBeyondSingle;
-                        f.m_strFs = "x";
-                    },
-                    kRejected, msg::kVasInvalid},
-        StoppedCase{"VasLonePoint", kSealed, +[](DesignForm& f) { f.m_strVas = "."; }, kIncomplete,
+        StoppedCase{"VasLonePoint", kSealed, Texts{{"vas", "."}}, kIncomplete, ""},
+        StoppedCase{"VasZero", kVented, Texts{{"vas", "0"}}, kIncomplete, ""},
+        StoppedCase{"VasZeroWithDecimals", kBandPass, Texts{{"vas", "0.00"}}, kIncomplete, ""},
+        StoppedCase{"VasZeroOnlyInSingle", kSealed, Texts{{"vas", kBelowZeroInSingle}}, kIncomplete,
                     ""},
-        StoppedCase{"VasZero", kVented, +[](DesignForm& f) { f.m_strVas = "0"; }, kIncomplete, ""},
-        StoppedCase{"VasZeroWithDecimals", kBandPass, +[](DesignForm& f) { f.m_strVas = "0.00"; },
+        StoppedCase{"VasEmptyFoundBeforeFsLetters", kSealed, Texts{{"vas", ""}, {"fs", "abc"}},
                     kIncomplete, ""},
-        StoppedCase{"VasZeroOnlyInSingle", kSealed,
-                    +[](DesignForm& f) { f.m_strVas = kBelowZeroInSingle; }, kIncomplete, ""},
-        StoppedCase{"VasEmptyFoundBeforeFsLetters", kSealed,
-                    +[](DesignForm& f) {
-                        f.m_strVas = "";
-                        f.m_strFs = "abc";
-                    },
-                    kIncomplete, ""},
-        StoppedCase{"VasLettersFoundBeforeFsEmpty", kSealed,
-                    +[](DesignForm& f) {
-                        f.m_strVas = "abc";
-                        f.m_strFs = "";
-                    },
+        StoppedCase{"VasLettersFoundBeforeFsEmpty", kSealed, Texts{{"vas", "abc"}, {"fs", ""}},
                     kRejected, msg::kVasInvalid},
-        StoppedCase{"FsLetters", kSealed, +[](DesignForm& f) { f.m_strFs = "30Hz"; }, kRejected,
-                    msg::kFsInvalid},
-        StoppedCase{"QesTwoPoints", kVented, +[](DesignForm& f) { f.m_strQes = "0.4.0"; },
-                    kRejected, msg::kQesInvalid},
-        StoppedCase{"QtsComma", kBandPass, +[](DesignForm& f) { f.m_strQts = "0,35"; }, kRejected,
-                    msg::kQtsInvalid},
-        StoppedCase{"QtsBeforeCountEmpty", kSealed,
-                    +[](DesignForm& f) {
-                        f.m_strQts = "x";
-                        f.m_strSpeakerCount = "";
-                    },
+        StoppedCase{"FsLetters", kSealed, Texts{{"fs", "30Hz"}}, kRejected, msg::kFsInvalid},
+        StoppedCase{"QesTwoPoints", kVented, Texts{{"qes", "0.4.0"}}, kRejected, msg::kQesInvalid},
+        StoppedCase{"QtsComma", kBandPass, Texts{{"qts", "0,35"}}, kRejected, msg::kQtsInvalid},
+        StoppedCase{"QtsBeforeCountEmpty", kSealed, Texts{{"qts", "x"}, {"speaker_count", ""}},
                     kRejected, msg::kQtsInvalid},
-        StoppedCase{"CountDecimal", kSealed, +[](DesignForm& f) { f.m_strSpeakerCount = "2.0"; },
-                    kRejected, msg::kSpeakerCountInvalid},
-        StoppedCase{"CountAboveInt16", kVented,
-                    +[](DesignForm& f) { f.m_strSpeakerCount = "32768"; }, kRejected,
+        StoppedCase{"CountDecimal", kSealed, Texts{{"speaker_count", "2.0"}}, kRejected,
                     msg::kSpeakerCountInvalid},
-        StoppedCase{"CountEmpty", kSealed, +[](DesignForm& f) { f.m_strSpeakerCount = ""; },
-                    kIncomplete, ""},
-        StoppedCase{"CountZero", kBandPass, +[](DesignForm& f) { f.m_strSpeakerCount = "0"; },
-                    kIncomplete, ""},
-        StoppedCase{"UnknownType", kSealed,
-                    +[](DesignForm& f) { f.m_nEnclosureType = static_cast<EnclosureType>(7); },
-                    kIncomplete, ""}),
+        StoppedCase{"CountAboveInt16", kVented, Texts{{"speaker_count", "32768"}}, kRejected,
+                    msg::kSpeakerCountInvalid},
+        StoppedCase{"CountEmpty", kSealed, Texts{{"speaker_count", ""}}, kIncomplete, ""},
+        StoppedCase{"CountZero", kBandPass, Texts{{"speaker_count", "0"}}, kIncomplete, ""},
+        StoppedCase{"UnknownType", kSealed, Texts{{"type", "7"}}, kIncomplete, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Sealed, StoppedDesign,
-    testing::Values(StoppedCase{"QtcEmptyVentFieldsIgnored", kSealed,
-                                +[](DesignForm& f) {
-                                    f.m_strQtc = "";
-                                    f.m_strVentCount = "abc";
-                                    f.m_strSValue = "abc";
-                                },
-                                kIncomplete, ""},
-                    StoppedCase{"QtcLetters", kSealed, +[](DesignForm& f) { f.m_strQtc = "high"; },
-                                kRejected, msg::kQtcInvalid},
-                    // Every text is examined before any value is tested for zero.
-                    StoppedCase{"QtcLettersWithVasZero", kSealed,
-                                +[](DesignForm& f) {
-                                    f.m_strVas = "0";
-                                    f.m_strQtc = "x";
-                                },
-                                kRejected, msg::kQtcInvalid},
-                    StoppedCase{"QtcZero", kSealed, +[](DesignForm& f) { f.m_strQtc = "0.0"; },
-                                kIncomplete, ""},
-                    StoppedCase{"QtcEqualsQts", kSealed,
-                                +[](DesignForm& f) {
-                                    f.m_strQtc = "0.35";
-                                    f.m_strQts = "0.350";
-                                },
-                                kRejected, msg::kQtcEqualsQts},
-                    StoppedCase{"QtcEqualsQtsWithZeroFs", kSealed,
-                                +[](DesignForm& f) {
-                                    f.m_strQtc = "0.35";
-                                    f.m_strFs = "0";
-                                },
-                                kIncomplete, ""}),
+    testing::Values(
+        StoppedCase{"QtcEmptyVentFieldsIgnored", kSealed,
+                    Texts{{"qtc", ""}, {"vent_count", "abc"}, {"s_value", "abc"}}, kIncomplete, ""},
+        StoppedCase{"QtcLetters", kSealed, Texts{{"qtc", "high"}}, kRejected, msg::kQtcInvalid},
+        // Every text is examined before any value is tested for zero.
+        StoppedCase{"QtcLettersWithVasZero", kSealed, Texts{{"vas", "0"}, {"qtc", "x"}}, kRejected,
+                    msg::kQtcInvalid},
+        StoppedCase{"QtcZero", kSealed, Texts{{"qtc", "0.0"}}, kIncomplete, ""},
+        StoppedCase{"QtcEqualsQts", kSealed, Texts{{"qtc", "0.35"}, {"qts", "0.350"}}, kRejected,
+                    msg::kQtcEqualsQts},
+        StoppedCase{"QtcEqualsQtsWithZeroFs", kSealed, Texts{{"qtc", "0.35"}, {"fs", "0"}},
+                    kIncomplete, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Vented, StoppedDesign,
-    testing::Values(StoppedCase{"DiameterEmpty", kVented,
-                                +[](DesignForm& f) { f.m_strVentDiameter = ""; }, kIncomplete, ""},
-                    StoppedCase{"DiameterLettersWithVasZero", kVented,
-                                +[](DesignForm& f) {
-                                    f.m_strVentDiameter = "3in";
-                                    f.m_strVas = "0";
-                                },
-                                kRejected, msg::kVentDiameterInvalid},
-                    StoppedCase{"DiameterBeforeVentCount", kVented,
-                                +[](DesignForm& f) {
-                                    f.m_strVentDiameter = "-3";
-                                    f.m_strVentCount = "x";
-                                },
-                                kRejected, msg::kVentDiameterInvalid},
-                    StoppedCase{"VentCountEmpty", kVented,
-                                +[](DesignForm& f) { f.m_strVentCount = ""; }, kIncomplete, ""},
-                    StoppedCase{"VentCountDecimal", kVented,
-                                +[](DesignForm& f) { f.m_strVentCount = "1.5"; }, kRejected,
-                                msg::kVentCountInvalid},
-                    StoppedCase{"VentCountAboveInt16", kVented,
-                                +[](DesignForm& f) { f.m_strVentCount = "100000"; }, kRejected,
-                                msg::kVentCountInvalid},
-                    StoppedCase{"VentCountZero", kVented,
-                                +[](DesignForm& f) { f.m_strVentCount = "0"; }, kIncomplete, ""},
-                    StoppedCase{"TypedBoxVolumeZero", kVented,
-                                +[](DesignForm& f) {
-                                    f.m_strBoxVolume = "0";
-                                    f.m_bBoxVolumeEdited = true;
-                                },
-                                kRejected, msg::kBoxVolumeZero},
-                    StoppedCase{"TypedBoxVolumeLonePoint", kVented,
-                                +[](DesignForm& f) {
-                                    f.m_strBoxVolume = ".";
-                                    f.m_bBoxVolumeEdited = true;
-                                },
-                                kRejected, msg::kBoxVolumeZero},
-                    StoppedCase{"TypedBoxVolumeZeroOnlyInSingle", kVented,
-                                +[](DesignForm& f) {
-                                    f.m_strBoxVolume = kBelowZeroInSingle;
-                                    f.m_bBoxVolumeEdited = true;
-                                },
-                                kRejected, msg::kBoxVolumeZero},
-                    StoppedCase{"TypedBoxVolumeLetters", kVented,
-                                +[](DesignForm& f) {
-                                    f.m_strBoxVolume = "big";
-                                    f.m_bBoxVolumeEdited = true;
-                                },
-                                kRejected, msg::kBoxVolumeInvalid},
-                    StoppedCase{"TypedBoxVolumeBeyondSingle", kVented,
-                                +[](DesignForm& f) {
-                                    f.m_strBoxVolume = kBeyondSingle;
-                                    f.m_bBoxVolumeEdited = true;
-                                },
-                                kRejected, msg::kBoxVolumeInvalid},
-                    StoppedCase{"TypedBoxVolumeEmptied", kVented,
-                                +[](DesignForm& f) {
-                                    f.m_strBoxVolume = "";
-                                    f.m_bBoxVolumeEdited = true;
-                                },
-                                kIncomplete, ""},
-                    // The typed volume is examined only after the zero tests.
-                    StoppedCase{"TypedBoxVolumeLettersWithQesZero", kVented,
-                                +[](DesignForm& f) {
-                                    f.m_strQes = "0";
-                                    f.m_strBoxVolume = "big";
-                                    f.m_bBoxVolumeEdited = true;
-                                },
-                                kIncomplete, ""}),
+    testing::Values(
+        StoppedCase{"DiameterEmpty", kVented, Texts{{"vent_diameter", ""}}, kIncomplete, ""},
+        StoppedCase{"DiameterLettersWithVasZero", kVented,
+                    Texts{{"vent_diameter", "3in"}, {"vas", "0"}}, kRejected,
+                    msg::kVentDiameterInvalid},
+        StoppedCase{"DiameterBeforeVentCount", kVented,
+                    Texts{{"vent_diameter", "-3"}, {"vent_count", "x"}}, kRejected,
+                    msg::kVentDiameterInvalid},
+        StoppedCase{"VentCountEmpty", kVented, Texts{{"vent_count", ""}}, kIncomplete, ""},
+        StoppedCase{"VentCountDecimal", kVented, Texts{{"vent_count", "1.5"}}, kRejected,
+                    msg::kVentCountInvalid},
+        StoppedCase{"VentCountAboveInt16", kVented, Texts{{"vent_count", "100000"}}, kRejected,
+                    msg::kVentCountInvalid},
+        StoppedCase{"VentCountZero", kVented, Texts{{"vent_count", "0"}}, kIncomplete, ""},
+        StoppedCase{"TypedBoxVolumeZero", kVented,
+                    Texts{{"box_volume", "0"}, {"box_volume_edited", "true"}}, kRejected,
+                    msg::kBoxVolumeZero},
+        StoppedCase{"TypedBoxVolumeLonePoint", kVented,
+                    Texts{{"box_volume", "."}, {"box_volume_edited", "true"}}, kRejected,
+                    msg::kBoxVolumeZero},
+        StoppedCase{"TypedBoxVolumeZeroOnlyInSingle", kVented,
+                    Texts{{"box_volume", kBelowZeroInSingle}, {"box_volume_edited", "true"}},
+                    kRejected, msg::kBoxVolumeZero},
+        StoppedCase{"TypedBoxVolumeLetters", kVented,
+                    Texts{{"box_volume", "big"}, {"box_volume_edited", "true"}}, kRejected,
+                    msg::kBoxVolumeInvalid},
+        StoppedCase{"TypedBoxVolumeBeyondSingle", kVented,
+                    Texts{{"box_volume", kBeyondSingle}, {"box_volume_edited", "true"}}, kRejected,
+                    msg::kBoxVolumeInvalid},
+        StoppedCase{"TypedBoxVolumeEmptied", kVented,
+                    Texts{{"box_volume", ""}, {"box_volume_edited", "true"}}, kIncomplete, ""},
+        // The typed volume is examined only after the zero tests.
+        StoppedCase{"TypedBoxVolumeLettersWithQesZero", kVented,
+                    Texts{{"qes", "0"}, {"box_volume", "big"}, {"box_volume_edited", "true"}},
+                    kIncomplete, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     BandPass, StoppedDesign,
     testing::Values(
-        StoppedCase{"DiameterBeforeS", kBandPass,
-                    +[](DesignForm& f) {
-                        f.m_strVentDiameter = "x";
-                        f.m_strSValue = "x";
-                    },
+        StoppedCase{"DiameterBeforeS", kBandPass, Texts{{"vent_diameter", "x"}, {"s_value", "x"}},
                     kRejected, msg::kVentDiameterInvalid},
-        StoppedCase{"SLettersBeforeF3L", kBandPass,
-                    +[](DesignForm& f) {
-                        f.m_strSValue = "0.7a";
-                        f.m_strF3L = "x";
-                    },
+        StoppedCase{"SLettersBeforeF3L", kBandPass, Texts{{"s_value", "0.7a"}, {"f3l", "x"}},
                     kRejected, msg::kSValueInvalid},
-        StoppedCase{"SEmpty", kBandPass, +[](DesignForm& f) { f.m_strSValue = ""; }, kIncomplete,
-                    ""},
-        StoppedCase{"F3LLetters", kBandPass, +[](DesignForm& f) { f.m_strF3L = "40Hz"; }, kRejected,
-                    msg::kF3LInvalid},
-        StoppedCase{"F3LEmpty", kBandPass, +[](DesignForm& f) { f.m_strF3L = ""; }, kIncomplete,
-                    ""},
-        StoppedCase{"SZero", kBandPass, +[](DesignForm& f) { f.m_strSValue = "0"; }, kIncomplete,
-                    ""},
-        StoppedCase{"SNotInTable", kBandPass, +[](DesignForm& f) { f.m_strSValue = "0.45"; },
-                    kRejected, msg::kSValueNotInTable},
-        StoppedCase{"SNextToAKey", kBandPass, +[](DesignForm& f) { f.m_strSValue = "0.4000001"; },
-                    kRejected, msg::kSValueNotInTable},
+        StoppedCase{"SEmpty", kBandPass, Texts{{"s_value", ""}}, kIncomplete, ""},
+        StoppedCase{"F3LLetters", kBandPass, Texts{{"f3l", "40Hz"}}, kRejected, msg::kF3LInvalid},
+        StoppedCase{"F3LEmpty", kBandPass, Texts{{"f3l", ""}}, kIncomplete, ""},
+        StoppedCase{"SZero", kBandPass, Texts{{"s_value", "0"}}, kIncomplete, ""},
+        StoppedCase{"SNotInTable", kBandPass, Texts{{"s_value", "0.45"}}, kRejected,
+                    msg::kSValueNotInTable},
+        StoppedCase{"SNextToAKey", kBandPass, Texts{{"s_value", "0.4000001"}}, kRejected,
+                    msg::kSValueNotInTable},
         // The S lookup comes after the zero tests.
-        StoppedCase{"SNotInTableWithFsZero", kBandPass,
-                    +[](DesignForm& f) {
-                        f.m_strSValue = "0.45";
-                        f.m_strFs = "0";
-                    },
+        StoppedCase{"SNotInTableWithFsZero", kBandPass, Texts{{"s_value", "0.45"}, {"fs", "0"}},
                     kIncomplete, ""},
-        StoppedCase{"QesZero", kBandPass, +[](DesignForm& f) { f.m_strQes = "0"; }, kIncomplete,
-                    ""}),
+        StoppedCase{"QesZero", kBandPass, Texts{{"qes", "0"}}, kIncomplete, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldRange, ATextJustBelowTheSingleLimitIsAccepted) {
@@ -815,7 +658,7 @@ TEST(VentedBoxVolume, IsComputedAgainOnceTheEditedFlagIsCleared) {
 TEST(SuitabilityData, KeepsTheLastSealedOrVentedEbpThroughBandPass) {
     DesignForm form = Driver(kSealed);
     form.m_strQtc = "0.707";
-    BandPassInputs(form);
+    Apply(form, kBandPassInputs);
     SuitabilityData suitability = NoEbpYet();
     ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
 

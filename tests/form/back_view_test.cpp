@@ -114,7 +114,7 @@ private slots:
         QVERIFY(view.Create(nullptr));
         view.SetParentFrame(&frame);
         view.show();
-        f->app->SetMainWindow(&view);
+        SetMainWindow(&view);
         bool countingWhileUp = false;
         f->modal->Expect([&](Dialog& d) {
             QVERIFY(IsAttractScreen(d));
@@ -236,14 +236,6 @@ private slots:
         for (const int id : kNeverSwitched) {
             QVERIFY(f->Enabled(id));
         }
-        // One check mark in the Enclosure menu, on the current type.
-        for (const EnclosureType t :
-             {EnclosureType::Sealed, EnclosureType::Vented, EnclosureType::BandPass}) {
-            CommandState state(TypeCommand(t));
-            QVERIFY(f->view->OnUpdateCommandState(state));
-            QVERIFY(state.enabled());
-            QCOMPARE(state.checked(), t == to);
-        }
     }
 
     void aSwitchEmptiesTheResultsInTheRecordOnly() {
@@ -268,26 +260,6 @@ private slots:
         QCOMPARE(f->Text(IDC_BOXVOLUME), std::string("1.62"));
         QCOMPARE(f->Text(IDC_BOXFREQ), std::string("32.02"));
         QVERIFY(!f->Enabled(IDC_BOXFREQ));
-    }
-
-    void boxCalculationsIsEnabledAndDoesNothing() {
-        f->clock->Advance(5 * kMinute);
-        // Neither it nor the menu's state updates count as activity.
-        for (const int id :
-             {ID_ENCLOSURE_SEALED, ID_ENCLOSURE_VENTED, ID_ENCLOSURE_REFLEX, ID_ENCLOSURE_BOXCALC,
-              ID_ENCLOSURE_DIMENSIONS, ID_ENCLOSURE_CONVERSION}) {
-            CommandState state(id);
-            QVERIFY(f->view->OnUpdateCommandState(state));
-            QVERIFY(state.enabled());
-        }
-        const DesignForm before = f->view->Record();
-        QVERIFY(f->view->OnCommand(ID_ENCLOSURE_BOXCALC));
-        QCOMPARE(f->view->Record(), before);
-        QCOMPARE(f->view->Idle().Count(), std::int16_t(5));
-
-        CommandState database(ID_ENCLOSURE_SPEAKERDB);
-        QVERIFY(!f->view->OnUpdateCommandState(database));
-        QVERIFY(!f->view->OnCommand(ID_ENCLOSURE_SPEAKERDB));
     }
 
     // --- Calculate -----------------------------------------------------------------------

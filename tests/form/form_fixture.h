@@ -22,21 +22,11 @@ using form::CBackView;
 
 inline constexpr int kMinute = idle::IdleTimer::kPeriodMs;
 
-class TestApp : public Application {
-public:
-    std::vector<int> commands;
-    bool OnCommand(int id) override {
-        commands.push_back(id);
-        return false;
-    }
-};
-
 inline bool IsAttractScreen(const Dialog& d) {
     return dynamic_cast<const idle::CIdleScreenDlg*>(&d) != nullptr;
 }
 
 struct Fixture {
-    std::unique_ptr<TestApp> app = std::make_unique<TestApp>();
     std::unique_ptr<FakeClock> clock = std::make_unique<FakeClock>();
     std::unique_ptr<ModalInterceptor> modal = std::make_unique<ModalInterceptor>();
     std::unique_ptr<MessageRecorder> messages = std::make_unique<MessageRecorder>();
@@ -47,16 +37,15 @@ struct Fixture {
         view->Create(nullptr);
         view->resize(900, 700);
         view->show();
-        app->SetMainWindow(view.get());
+        SetMainWindow(view.get());
     }
 
     ~Fixture() {
-        app->SetMainWindow(nullptr);
+        SetMainWindow(nullptr);
         view.reset();
         messages.reset();
         modal.reset();
         clock.reset();
-        app.reset();
     }
 
     // Queues the dismissal of one attract screen by OK.
@@ -92,7 +81,29 @@ struct Fixture {
 
     std::string Text(int id) const { return view->GetItemText(id); }
     bool Enabled(int id) const { return view->GetDlgItem(id)->isEnabled(); }
-    void Command(int id) { view->OnCommand(id); }
+    // A command of the Enclosure menu as the frame hands it on, or a button of the form.
+    void Command(int id) {
+        switch (id) {
+            case res::ID_ENCLOSURE_SEALED:
+                view->OnEnclosureType(EnclosureType::Sealed);
+                break;
+            case res::ID_ENCLOSURE_VENTED:
+                view->OnEnclosureType(EnclosureType::Vented);
+                break;
+            case res::ID_ENCLOSURE_REFLEX:
+                view->OnEnclosureType(EnclosureType::BandPass);
+                break;
+            case res::ID_ENCLOSURE_DIMENSIONS:
+                view->OnDimensions();
+                break;
+            case res::ID_ENCLOSURE_CONVERSION:
+                view->OnConversion();
+                break;
+            default:
+                view->OnCommand(id);
+                break;
+        }
+    }
 };
 
 }  // namespace formtest

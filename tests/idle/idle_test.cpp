@@ -67,15 +67,6 @@ public:
     }
 };
 
-class RecordingApp : public Application {
-public:
-    std::vector<int> commands;
-    bool OnCommand(int id) override {
-        commands.push_back(id);
-        return true;
-    }
-};
-
 bool IsAttractScreen(const Dialog& d) {
     return dynamic_cast<const CIdleScreenDlg*>(&d) != nullptr;
 }
@@ -85,7 +76,8 @@ bool IsAttractScreen(const Dialog& d) {
 class IdleTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RecordingApp> m_app;
+    // Commands that reached the program's last stop.
+    std::vector<int> m_commands;
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<ModalInterceptor> m_modal;
     std::unique_ptr<HostView> m_view;
@@ -111,13 +103,17 @@ private slots:
     }
 
     void init() {
-        m_app = std::make_unique<RecordingApp>();
+        m_commands.clear();
+        SetCommandSink([this](int id) {
+            m_commands.push_back(id);
+            return true;
+        });
         m_clock = std::make_unique<FakeClock>();
         m_modal = std::make_unique<ModalInterceptor>();
         m_view = std::make_unique<HostView>();
         QVERIFY(m_view->Create(nullptr));
         m_view->show();
-        m_app->SetMainWindow(m_view.get());
+        SetMainWindow(m_view.get());
         m_screens = 0;
     }
 
@@ -127,7 +123,8 @@ private slots:
         m_view.reset();
         m_modal.reset();
         m_clock.reset();
-        m_app.reset();
+        SetMainWindow(nullptr);
+        SetCommandSink({});
         QCOMPARE(unexpected, 0);
         QCOMPARE(unfinished, 0);
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -231,7 +228,7 @@ private slots:
         m_modal->Expect([&](Dialog& d) {
             // About.... goes on to the application; the screen stays up.
             QTest::mouseClick(d.GetDlgItem(res::ID_APP_ABOUT), Qt::LeftButton);
-            QCOMPARE(m_app->commands, std::vector<int>{res::ID_APP_ABOUT});
+            QCOMPARE(m_commands, std::vector<int>{res::ID_APP_ABOUT});
             QVERIFY(!d.HasEnded());
             // Clicking a caption does nothing.
             QTest::mouseClick(d.GetDlgItem(res::IDC_IMPRINT1), Qt::LeftButton);
@@ -243,7 +240,7 @@ private slots:
             }
         });
         QCOMPARE(screen.DoModal(), expected);
-        QCOMPARE(m_app->commands.size(), std::size_t(1));
+        QCOMPARE(m_commands.size(), std::size_t(1));
     }
 
     void theScreenIsCentredGreyWithItsLogoAndImprintedCaptions() {
@@ -255,8 +252,9 @@ private slots:
             const auto centred = [&] {
                 const QPoint centre = m_view->mapToGlobal(m_view->rect().center());
                 const QPoint own = s.mapToGlobal(QPoint(s.width() / 2, s.height() / 2));
-                // Halving truncates, so the centres may differ by a pixel or two.
-                return std::abs(centre.x() - own.x()) <= 2 && std::abs(centre.y() - own.y()) <= 2;
+                // Halving truncates, and the window system adds the dialog's border after it
+                // was placed, so the centres may differ by a few pixels.
+                return std::abs(centre.x() - own.x()) <= 4 && std::abs(centre.y() - own.y()) <= 4;
             };
             QVERIFY(centred());
             // An owner that is still being laid out (the frame maximizing at start-up) keeps

@@ -6,13 +6,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "platform/application.h"
 #include "platform/dialog.h"
+#include "platform/form_view.h"
 #include "platform/message_box.h"
 #include "platform/test_support.h"
 #include "resources/ids.h"
+#include "tests/support/when_modal.h"
 
 using namespace dovrek;
 using namespace dovrek::platform;
@@ -62,13 +65,11 @@ public:
     void OnTimer(int id) override { g_log.push_back(m_name + " tick " + std::to_string(id)); }
 };
 
-class ProbeApp : public Application {
-public:
-    bool OnCommand(int id) override {
-        g_log.push_back("app " + std::to_string(id));
-        return id == kUp;
-    }
-};
+// The program's last stop for commands that no dialog handles.
+bool ProbeSink(int id) {
+    g_log.push_back("app " + std::to_string(id));
+    return id == kUp;
+}
 
 void Click(Dialog& dialog, int id) {
     QTest::mouseClick(dialog.GetDlgItem(id), Qt::LeftButton);
@@ -79,8 +80,6 @@ void Click(Dialog& dialog, int id) {
 class DialogTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProbeApp> m_app;
-
 private slots:
     void initTestCase() {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
@@ -88,11 +87,47 @@ private slots:
     }
     void init() {
         g_log.clear();
-        m_app = std::make_unique<ProbeApp>();
+        SetCommandSink(ProbeSink);
     }
     void cleanup() {
-        m_app.reset();
+        SetCommandSink({});
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // Each of the program's dialogs as it comes up: its caption, a close box only with a
+    // system menu, never a minimize or maximize box, and a size the user cannot change.
+    void everyDialogShowsItsCaptionAndFrame_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("About") << res::IDD_ABOUTBOX << "About Vantrel" << true;
+        QTest::newRow("dimensions") << res::IDD_DIMENSIONS << "Calculate Dimensions" << true;
+        QTest::newRow("volume") << res::IDD_VOLUME << "Calculate Dimensions For Volume" << true;
+        QTest::newRow("converter") << res::IDD_CONVERT << "Convert Units" << true;
+        QTest::newRow("attract screen") << res::IDD_IDLESCREEN << "" << false;
+        QTest::newRow("suitability") << res::IDD_SUITABILITY << "Cabinet Suitability" << true;
+    }
+    void everyDialogShowsItsCaptionAndFrame() {
+        QFETCH(int, id);
+        QFETCH(QString, caption);
+        QFETCH(bool, closeBox);
+        ModalInterceptor modal;
+        modal.Expect([&](Dialog& d) {
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.windowTitle(), caption);
+            const Qt::WindowFlags flags = d.windowFlags();
+            QCOMPARE(bool(flags & Qt::WindowTitleHint), !caption.isEmpty());
+            QCOMPARE(bool(flags & Qt::WindowCloseButtonHint), closeBox);
+            QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QCOMPARE(d.minimumSize(), d.maximumSize());
+            d.EndDialog(res::IDCANCEL);
+        });
+        Dialog dialog(id);
+        QCOMPARE(dialog.DoModal(), 2);
+        // No template, no dialog.
+        QTest::ignoreMessage(QtWarningMsg, "DoModal: no such dialog template");
+        QCOMPARE(Dialog(0).DoModal(), -1);
+        QCOMPARE(modal.Pending(), std::size_t(0));
     }
 
     void endingsAnswerTheirIds_data() {
@@ -191,7 +226,7 @@ private slots:
 
     void aDialogWithoutAnActiveWindowBelongsToTheMainWindow() {
         QWidget main;
-        m_app->SetMainWindow(&main);
+        SetMainWindow(&main);
         ModalInterceptor modal;
         modal.Expect([&main](Dialog& d) {
             QCOMPARE(d.Owner(), &main);
@@ -199,7 +234,7 @@ private slots:
         });
         ProbeDialog dialog;
         QCOMPARE(dialog.DoModal(), 1);
-        m_app->SetMainWindow(nullptr);
+        SetMainWindow(nullptr);
     }
 
     void missingHandlersAndTemplatesAnswerMinusOne() {
@@ -281,7 +316,7 @@ private slots:
     }
 
     void theRealModalLoopEndsByItsButtons() {
-        WhenModal([](QWidget* w) {
+        testsupport::WhenModal([](QWidget* w) {
             auto* d = dynamic_cast<Dialog*>(w);
             QVERIFY(d);
             QTest::keyClicks(d->GetDlgItem(kValue), "5");
@@ -291,15 +326,48 @@ private slots:
         QCOMPARE(dialog.DoModal(), 1);
         QCOMPARE(dialog.m_strValue, std::string("5"));
 
-        WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        testsupport::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
         QCOMPARE(dialog.DoModal(), 2);
+    }
+
+    // What the fake clock cannot show: a real timer of a shown window keeps ticking inside
+    // the modal loop of a real message box (the idle count runs on while a warning is up).
+    void aRealTimerTicksWhileARealMessageBoxIsUp() {
+        class Host : public FormView {
+        public:
+            Host() : FormView(kProbe) {}
+            int ticksWhileUp = 0;
+            void OnTimer(int) override {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box && box->isVisible() && ++ticksWhileUp == 3) {
+                    box->button(QMessageBox::Ok)->click();
+                }
+            }
+        };
+        Host host;
+        QVERIFY(host.Create(nullptr));
+        host.show();
+        host.SetTimer(1, 1);
+        // Only a safety net: the ticks end the box long before this would.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->reject();
+            }
+        });
+        guard.start(10'000);
+        QCOMPARE(ShowMessage(&host, "Still counting"), res::IDOK);
+        QCOMPARE(host.ticksWhileUp, 3);
+        QVERIFY(host.IsTimerSet(1));
+        host.KillTimer(1);
     }
 
     void theRealMessageBoxHasOneOkButtonAndTheWarningIcon() {
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
-        WhenModal([&](QWidget* w) {
+        testsupport::WhenModal([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             QVERIFY(box);
             text = box->text();

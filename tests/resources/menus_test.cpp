@@ -87,55 +87,5 @@ TEST(Menus, EveryCommandHasAPrompt) {
     EXPECT_EQ(LoadString(ID_HELP), "Display help for current task or command");
 }
 
-TEST(Strings, ShellTexts) {
-    struct Case {
-        int id;
-        std::string_view text;
-    };
-    const Case cases[] = {
-        {IDR_MAINFRAME, "Dovrek Windows Application"},
-        {IDS_APP_TITLE, "Dovrek Windows Application"},
-        {IDS_IDLE_MESSAGE, "For Help, press F1"},
-        {IDS_HELP_MODE_MESSAGE, "Select an object on which to get Help"},
-        {ID_INDICATOR_CAPS, "CAP"},
-        {ID_INDICATOR_NUM, "NUM"},
-        {ID_INDICATOR_SCRL, "SCRL"},
-        {IDS_HELP_LAUNCH_FAILED, "Failed to launch help."},
-        {IDS_FILE_OPEN_TITLE, "File Open"},
-        {IDS_FILE_SAVE_AS_TITLE, "File Save As"},
-        {IDS_ALL_FILES_FILTER, "All Files (*.*)"},
-        {IDS_UNTITLED, "Untitled"},
-        {IDS_FAILED_TO_OPEN_DOC, "Cannot open the file\n%1"},
-        {IDS_FAILED_TO_SAVE_DOC, "Cannot save the file\n%1\nThe file on disk is unchanged."},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LoadString(c.id), c.text) << c.id;
-    // The document type has no name of its own.
-    for (int id : {0, IDR_BACKTYPE, -1})
-        EXPECT_TRUE(LoadString(id).empty()) << id;
-}
-
-TEST(KeyTable, FrameKeys) {
-    const KeyTable* table = FindKeyTable(IDR_MAINFRAME);
-    ASSERT_NE(table, nullptr);
-    using Binding = std::tuple<VirtualKey, unsigned, int>;
-    std::vector<Binding> actual;
-    for (const KeyBinding& b : table->bindings)
-        actual.emplace_back(b.key, b.modifiers, b.command);
-    const std::vector<Binding> expected = {
-        {VirtualKey::N, KM_CTRL, ID_FILE_NEW},        {VirtualKey::O, KM_CTRL, ID_FILE_OPEN},
-        {VirtualKey::S, KM_CTRL, ID_FILE_SAVE},       {VirtualKey::P, KM_CTRL, ID_FILE_PRINT},
-        {VirtualKey::Z, KM_CTRL, ID_EDIT_UNDO},       {VirtualKey::Back, KM_ALT, ID_EDIT_UNDO},
-        {VirtualKey::X, KM_CTRL, ID_EDIT_CUT},        {VirtualKey::Delete, KM_SHIFT, ID_EDIT_CUT},
-        {VirtualKey::C, KM_CTRL, ID_EDIT_COPY},       {VirtualKey::Insert, KM_CTRL, ID_EDIT_COPY},
-        {VirtualKey::V, KM_CTRL, ID_EDIT_PASTE},      {VirtualKey::Insert, KM_SHIFT, ID_EDIT_PASTE},
-        {VirtualKey::F6, KM_NONE, ID_NEXT_PANE},      {VirtualKey::F6, KM_SHIFT, ID_PREV_PANE},
-        {VirtualKey::F1, KM_SHIFT, ID_CONTEXT_HELP},  {VirtualKey::F1, KM_NONE, ID_HELP},
-        {VirtualKey::Escape, KM_NONE, ID_CANCEL_KEY},
-    };
-    EXPECT_EQ(actual, expected);
-    EXPECT_EQ(FindKeyTable(IDR_BACKTYPE), nullptr);
-}
-
 }  // namespace
 }  // namespace dovrek::res

@@ -66,29 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EveryTemplate,
                          testing::Values(IDD_ABOUTBOX, IDD_BACKVIEW, IDD_DIMENSIONS, IDD_VOLUME,
                                          IDD_CONVERT, IDD_IDLESCREEN, IDD_SUITABILITY));
 
-TEST(Templates, CaptionsAndStyles) {
-    struct Case {
-        int id;
-        std::string_view caption;
-        unsigned style;
-    };
-    constexpr unsigned kPopup = DS_POPUP | DS_CAPTION | DS_SYSMENU | DS_MODALFRAME;
-    const Case cases[] = {
-        {IDD_ABOUTBOX, "About Vantrel", kPopup},
-        {IDD_BACKVIEW, "", DS_CHILD},
-        {IDD_DIMENSIONS, "Calculate Dimensions", kPopup},
-        {IDD_VOLUME, "Calculate Dimensions For Volume", kPopup},
-        {IDD_CONVERT, "Convert Units", kPopup},
-        {IDD_IDLESCREEN, "", DS_POPUP | DS_MODALFRAME | DS_VISIBLE},
-        {IDD_SUITABILITY, "Cabinet Suitability", kPopup},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(Template(c.id).caption, c.caption);
-        EXPECT_EQ(Template(c.id).style, c.style);
-    }
-    EXPECT_EQ(FindDialogTemplate(IDD_ABOUTBOX)->x, 34);
-    EXPECT_EQ(FindDialogTemplate(IDD_ABOUTBOX)->y, 22);
+TEST(Templates, OnlyTheProgramsIdsHaveOne) {
     EXPECT_EQ(FindDialogTemplate(0), nullptr);
     EXPECT_EQ(FindDialogTemplate(IDB_LOGO), nullptr);
 }

@@ -1,5 +1,5 @@
-// The application shell: start-up and exit with the profile, the About box centred on its
-// owner, the file commands and the save fault, and the help commands.
+// The application shell: start-up and exit with the profile, dialogs centred on their
+// owners, the file commands and the save fault, and the help commands.
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -16,61 +16,14 @@
 #include "platform/control_bars.h"
 #include "platform/help.h"
 #include "platform/menus.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
-#include "shell/enclosure_app.h"
-#include "shell/main_frame.h"
-#include "tests/framework/files.h"
+#include "shell/help_topics.h"
+#include "started.h"
 
-using namespace dovrek;
-using platform::FileDialogKind;
-using shell::CEnclosureApp;
-using shell::CMainFrame;
+using namespace shelltest;
 
 using testfiles::ReadAll;
 using testfiles::WriteAll;
-
-namespace {
-
-// The program started as at launch, its file dialogs answered from a list, its message
-// boxes recorded and its modal dialogs handed to the test.
-struct Started {
-    QTemporaryDir dir;
-    platform::ModalInterceptor modals;
-    platform::MessageRecorder messages;
-    CEnclosureApp app;
-    QStringList answers;
-    std::vector<FileDialogKind> asked;
-    bool started = false;
-
-    explicit Started(const QByteArray& profile = {}) {
-        if (!profile.isNull()) {
-            WriteAll(ProfilePath(), profile);
-        }
-        app.SetProfilePath(ProfilePath());
-        app.SetHelpFilePath(QStringLiteral(DOVREK_HELP_FILE));
-        app.SetFileNamePrompt([this](QWidget*, FileDialogKind kind, const QString&) {
-            asked.push_back(kind);
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        });
-        started = app.InitInstance();
-    }
-    ~Started() {
-        app.CloseHelp();
-        delete app.MainWindow();
-        app.SetMainWindow(nullptr);
-    }
-    QString ProfilePath() const { return dir.filePath("dovrek.ini"); }
-    CMainFrame* frame() const { return static_cast<CMainFrame*>(app.MainWindow()); }
-    QLineEdit* field() const { return frame()->ActiveChild()->View()->findChild<QLineEdit*>(); }
-    // A key pressed in a field of the active form window, through the frame's key table.
-    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier) const {
-        QTest::keyClick(field(), key, mods);
-    }
-    std::vector<std::string> Messages() const { return messages.Texts(); }
-};
-
-}  // namespace
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -127,20 +80,19 @@ void ShellTest::centredTopLeft() {
     QFETCH(QSize, client);
     QFETCH(QPoint, origin);
     QFETCH(QPoint, expected);
-    QCOMPARE(shell::CenteredTopLeft(dialog.width(), dialog.height(), client.width(),
-                                    client.height(), origin),
+    QCOMPARE(platform::CenteredTopLeft(dialog.width(), dialog.height(), client.width(),
+                                       client.height(), origin),
              expected);
 }
 
 void ShellTest::centerOnOwnerUsesClientArea() {
-    CEnclosureApp app;
     QMainWindow owner;
     owner.menuBar()->addMenu("&File");
     owner.setGeometry(100, 100, 101, 200);
     owner.show();
     QDialog dialog(&owner);
     dialog.setFixedSize(41, 21);
-    app.CenterOnOwner(&dialog);
+    platform::CenterOnOwner(&dialog);
     const int menuBottom = owner.menuWidget()->geometry().bottom() + 1;
     const QPoint client = owner.mapToGlobal(QPoint(0, menuBottom));
     const int clientHeight = 200 - menuBottom;
@@ -195,11 +147,12 @@ void ShellTest::framePartsAsLaidOut() {
     QCOMPARE(titles, (QStringList{"&File", "&Enclosure", "&View", "&Help"}));
 
     // Caption and sizing border are all a child frame keeps.
-    platform::ChildFrame* child = frame->ActiveChild();
-    QCOMPARE(child->Style(), unsigned(platform::FRS_CAPTION | platform::FRS_SIZINGBORDER));
+    CBackFrame* child = frame->ActiveChild();
     const Qt::WindowFlags flags = child->windowFlags();
+    QVERIFY(flags & Qt::WindowTitleHint);
     QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                        Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!child->systemMenu());
 }
 
 void ShellTest::exitClosesEveryFormWindowAndWritesProfile() {
@@ -207,7 +160,7 @@ void ShellTest::exitClosesEveryFormWindowAndWritesProfile() {
     s.Key(Qt::Key_N);
     s.Key(Qt::Key_N);
     QCOMPARE(s.frame()->Children().size(), 3);
-    s.frame()->ExecuteCommand(res::ID_APP_EXIT);
+    s.frame()->RunCommand(res::ID_APP_EXIT);
     QVERIFY(!s.frame()->isVisible());
     QTRY_VERIFY(s.frame()->Children().isEmpty());
     QVERIFY(s.Messages().empty());
@@ -309,6 +262,7 @@ void ShellTest::saveAsksFirstThenRewritesEmptyFile() {
     s.answers << path;
     s.Key(Qt::Key_S);
     QCOMPARE(s.asked, std::vector<FileDialogKind>{FileDialogKind::SaveAs});
+    QCOMPARE(s.suggested, QStringList{"Untitled"});
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(QFileInfo(path).size(), 0);
     QCOMPARE(s.app.RecentFiles().Files(), QStringList{path});
@@ -327,7 +281,7 @@ void ShellTest::saveNeverSilentlyReplacesOpenedData() {
     s.answers << precious;
     s.Key(Qt::Key_O);
     QCOMPARE(s.frame()->Children().size(), 2);
-    QCOMPARE(s.frame()->ActiveChild()->GetDocument()->PathName(), precious);
+    QCOMPARE(s.frame()->ActiveChild()->GetDocument().PathName(), precious);
 
     // Ctrl+S asks as on a first save; cancelling leaves the file alone.
     s.Key(Qt::Key_S);
@@ -362,7 +316,7 @@ void ShellTest::saveFailureLeavesOldFileAndSaysSo() {
                                                     "\nThe file on disk is unchanged."});
     QCOMPARE(ReadAll(s.dir.filePath("old.txt")), QByteArray("old"));
     QVERIFY(QFileInfo(s.dir.filePath("folder")).isDir());
-    QVERIFY(s.frame()->ActiveChild()->GetDocument()->PathName().isEmpty());
+    QVERIFY(s.frame()->ActiveChild()->GetDocument().PathName().isEmpty());
     QVERIFY(s.app.RecentFiles().Files().isEmpty());
 }
 
@@ -372,7 +326,7 @@ void ShellTest::openingAnOpenFileBringsItsWindowForward() {
     WriteAll(path, {});
     s.answers << path << s.dir.filePath("./a.box");
     s.Key(Qt::Key_O);
-    platform::ChildFrame* opened = s.frame()->ActiveChild();
+    CBackFrame* opened = s.frame()->ActiveChild();
     s.Key(Qt::Key_N);
     QVERIFY(s.frame()->ActiveChild() != opened);
     s.Key(Qt::Key_O);
@@ -419,15 +373,15 @@ void ShellTest::fileDialogsListEveryFile() {
 
 void ShellTest::helpCommandsShowTopics() {
     Started s;
-    s.frame()->ExecuteCommand(res::ID_HELP_INDEX);
-    QVERIFY(s.app.Help());
-    QCOMPARE(s.app.Help()->CurrentTopic(), QString("index"));
-    s.frame()->ExecuteCommand(res::ID_HELP_USING);
-    QCOMPARE(s.app.Help()->CurrentTopic(), QString("using-help"));
+    s.frame()->RunCommand(res::ID_HELP_INDEX);
+    QVERIFY(s.frame()->Help());
+    QCOMPARE(s.frame()->Help()->CurrentTopic(), QString("index"));
+    s.frame()->RunCommand(res::ID_HELP_USING);
+    QCOMPARE(s.frame()->Help()->CurrentTopic(), QString("using-help"));
     // F1 in a form field: the topic of the design form.
     s.field()->setFocus();
     s.Key(Qt::Key_F1, Qt::NoModifier);
-    QCOMPARE(s.app.Help()->CurrentTopic(), QString("design-form"));
+    QCOMPARE(s.frame()->Help()->CurrentTopic(), QString("design-form"));
     QVERIFY(s.Messages().empty());
 }
 
@@ -440,7 +394,7 @@ void ShellTest::helpModeClickPicksTopicOfWindow() {
     s.frame()->activateWindow();
     QTest::mouseClick(s.field(), Qt::LeftButton);
     QVERIFY(!s.frame()->InHelpMode());
-    QCOMPARE(s.app.Help()->CurrentTopic(), QString("design-form"));
+    QCOMPARE(s.frame()->Help()->CurrentTopic(), QString("design-form"));
     QCOMPARE(s.frame()->StatusBar()->Message(), QString("For Help, press F1"));
 
     // A command chosen in help mode answers with its topic instead of running.
@@ -448,16 +402,18 @@ void ShellTest::helpModeClickPicksTopicOfWindow() {
     s.frame()->ToolBar()->ActionFor(res::ID_CONTEXT_HELP)->trigger();
     s.frame()->ToolBar()->ActionFor(res::ID_APP_ABOUT)->trigger();
     QCOMPARE(s.modals.Captions().size(), dialogsBefore);
-    QCOMPARE(s.app.Help()->CurrentTopic(), QString("about"));
+    QCOMPARE(s.frame()->Help()->CurrentTopic(), QString("about"));
     QVERIFY(!s.frame()->InHelpMode());
 }
 
 void ShellTest::missingHelpFileIsReported() {
     Started s;
-    s.app.SetHelpFilePath(s.dir.filePath("dovrek.hlp"));
-    s.frame()->ExecuteCommand(res::ID_HELP_INDEX);
+    s.frame()->SetHelpFilePath(s.dir.filePath("dovrek.hlp"));
+    s.frame()->RunCommand(res::ID_HELP_INDEX);
     QCOMPARE(s.Messages(), std::vector<std::string>{"Failed to launch help."});
-    QVERIFY(!s.app.Help());
+    // Every message box of the program carries the application title.
+    QCOMPARE(s.messages.Messages().front().caption, std::string("Dovrek Windows Application"));
+    QVERIFY(!s.frame()->Help());
 }
 
 void ShellTest::helpFileHasEveryTopic() {
@@ -469,11 +425,10 @@ void ShellTest::helpFileHasEveryTopic() {
     }
     for (int id : {res::IDD_ABOUTBOX, res::IDD_BACKVIEW, res::IDD_DIMENSIONS, res::IDD_VOLUME,
                    res::IDD_CONVERT, res::IDD_IDLESCREEN, res::IDD_SUITABILITY}) {
-        QVERIFY2(names.contains(platform::HelpTopicForTemplate(id)),
-                 qPrintable(QString::number(id)));
+        QVERIFY2(names.contains(shell::HelpTopicForTemplate(id)), qPrintable(QString::number(id)));
     }
     for (int command : {res::ID_FILE_PRINT, res::ID_APP_ABOUT, res::ID_ENCLOSURE_SEALED}) {
-        QVERIFY(names.contains(platform::HelpTopicForCommand(command)));
+        QVERIFY(names.contains(shell::HelpTopicForCommand(command)));
     }
     QVERIFY(names.contains("using-help"));
     // Every link leads to a topic.

@@ -34,20 +34,18 @@ protected:
 
 private slots:
     void init() {
-        m_app = std::make_unique<platform::Application>();
         m_frame = std::make_unique<QWidget>();
         m_frame->resize(800, 600);
         m_frame->show();
-        m_app->SetMainWindow(m_frame.get());
+        platform::SetMainWindow(m_frame.get());
     }
     void cleanup() {
+        platform::SetMainWindow(nullptr);
         m_frame.reset();
-        m_app.reset();
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
 private:
-    std::unique_ptr<platform::Application> m_app;
     std::unique_ptr<QWidget> m_frame;
 };
 

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "platform/profile.h"
-#include "tests/framework/files.h"
+#include "tests/support/files.h"
 
 using dovrek::platform::Profile;
 using dovrek::platform::ProfilePathFor;

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "platform/help.h"
-#include "tests/framework/files.h"
+#include "tests/support/files.h"
 
 using dovrek::platform::HelpTopic;
 using dovrek::platform::HelpViewer;

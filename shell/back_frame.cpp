@@ -1,0 +1,42 @@
+#include "shell/back_frame.h"
+
+#include <QIcon>
+
+#include "platform/resource_text.h"
+#include "resources/ids.h"
+#include "resources/resource_types.h"
+
+namespace dovrek::shell {
+
+CBackFrame::CBackFrame() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setSystemMenu(nullptr);
+    setWindowIcon(QIcon(platform::ToQString(res::IconPath(res::IDR_BACKTYPE))));
+    // No string 105: no caption, and no document name in any.
+    setWindowTitle(platform::String(res::IDR_BACKTYPE));
+    auto* view = new form::CBackView;
+    if (!view->Create(nullptr)) {
+        delete view;
+        return;
+    }
+    view->SetParentFrame(this);
+    m_view = view;
+    setWidget(view);
+}
+
+CBackFrame::~CBackFrame() {
+    // The form's handlers may still reach the frame while it goes, so it goes first.
+    delete m_view.data();
+}
+
+CBackFrame* CBackFrame::Of(const QWidget* widget) {
+    for (QWidget* w = const_cast<QWidget*>(widget); w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<CBackFrame*>(w)) {
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace dovrek::shell

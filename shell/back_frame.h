@@ -1,0 +1,32 @@
+// The child frame of one design form: caption and sizing border only, an empty caption, and
+// the form's document.
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "form/back_view.h"
+#include "shell/back_doc.h"
+
+namespace dovrek::shell {
+
+class CBackFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // Builds the form inside; View() is nullptr when its template cannot be built.
+    CBackFrame();
+    ~CBackFrame() override;
+
+    // The child frame that holds `widget`, or nullptr.
+    static CBackFrame* Of(const QWidget* widget);
+
+    form::CBackView* View() const { return m_view; }
+    CBackDoc& GetDocument() { return m_document; }
+    const CBackDoc& GetDocument() const { return m_document; }
+
+private:
+    QPointer<form::CBackView> m_view;
+    CBackDoc m_document;
+};
+
+}  // namespace dovrek::shell
