@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Times "dovrek-calc batch" against "dovrek-calc batch --echo" (parsing and re-emitting the
-# same lines, nothing calculated) and records the peak memory of both, for 100k and 1M lines.
-#   bench/cli_batch.sh [path/to/dovrek-calc]     (default: the release build)
-# Goals: batch takes at most twice the echo time; its peak memory does not grow with the
-# number of lines.
+# Times "dovrek-calc batch" side by side with its two floors on the same generated lines,
+# output to /dev/null, runs alternating, and records the peak memory of each:
+#   - dovrek_simdjson_echo: each line parsed with simdjson's DOM and written back minified;
+#   - bench/batch_equivalent.py: the plain Python a user would write instead.
+#   bench/cli_batch.sh [ROUNDS] [path/to/dovrek-calc]   (default 3 rounds, the release build)
+# Goals: batch within twice the simdjson floor, at least ten times faster than the Python
+# script, and peak memory the same from 10^4 to 10^6 lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-calc=${1:-build/release/bin/dovrek-calc}
-if [ ! -x "$calc" ]; then
-  echo "bench/cli_batch.sh: $calc not found; build it with: cmake --preset release && cmake --build --preset release" >&2
+rounds=${1:-3}
+calc=${2:-build/release/bin/dovrek-calc}
+floor=$(dirname "$calc")/dovrek_simdjson_echo
+if [ ! -x "$calc" ] || [ ! -x "$floor" ]; then
+  echo "bench/cli_batch.sh: $calc or $floor not found; build them with: cmake --preset release && cmake --build --preset release" >&2
   exit 1
 fi
 if [ ! -x /usr/bin/time ]; then
@@ -50,11 +54,22 @@ measure() {
   cat "$work/time"
 }
 
-printf '%-8s %-10s %10s %14s\n' lines mode seconds peak-KiB
-for n in 100000 1000000; do
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+printf '%-8s %-8s %8s %8s %8s %9s %10s %12s %12s\n' lines rounds floor-s batch-s python-s \
+  batch/flr python/bat floor-KiB batch-KiB
+for n in 10000 100000 1000000; do
   generate "$n" >"$work/designs.jsonl"
-  read -r echo_s echo_kb < <(measure "$work/designs.jsonl" "$calc" batch --echo)
-  read -r calc_s calc_kb < <(measure "$work/designs.jsonl" "$calc" batch)
-  printf '%-8s %-10s %10s %14s\n' "$n" echo "$echo_s" "$echo_kb" "$n" batch "$calc_s" "$calc_kb"
-  awk -v c="$calc_s" -v e="$echo_s" 'BEGIN { printf "         batch/echo time ratio: %.2f (goal: at most 2)\n", (e > 0 ? c / e : 0) }'
+  : >"$work/floor"; : >"$work/batch"; : >"$work/python"
+  for _ in $(seq "$rounds"); do
+    measure "$work/designs.jsonl" "$floor" >>"$work/floor"
+    measure "$work/designs.jsonl" "$calc" batch >>"$work/batch"
+    measure "$work/designs.jsonl" python3 bench/batch_equivalent.py >>"$work/python"
+  done
+  f=$(median <"$work/floor"); b=$(median <"$work/batch"); p=$(median <"$work/python")
+  fk=$(awk '{ print $2 }' "$work/floor" | median); bk=$(awk '{ print $2 }' "$work/batch" | median)
+  awk -v n="$n" -v r="$rounds" -v f="$f" -v b="$b" -v p="$p" -v fk="$fk" -v bk="$bk" 'BEGIN {
+    # Runs shorter than the timer resolution (10 ms) give no ratio.
+    printf "%-8s %-8s %8.2f %8.2f %8.2f %9s %10s %12s %12s\n", n, r, f, b, p,
+      (f > 0 ? sprintf("%.2f", b / f) : "-"), (b > 0 ? sprintf("%.1f", p / b) : "-"), fk, bk }'
 done

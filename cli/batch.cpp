@@ -20,32 +20,56 @@ void AppendError(std::string& out, std::size_t lineNumber, std::string_view prob
     out += '}';
 }
 
-// What one line asks for besides its design.
-struct LineExtras {
-    std::optional<AnalysisSettings> analysis;
-};
+// One line on a fresh form, in storage kept from line to line.
+class LineCalculator {
+public:
+    explicit LineCalculator(Units units) : m_units(units) {
+        m_reader.Accept("analysis", [this](simdjson::dom::element value) -> designio::Problem {
+            m_analysis.emplace();
+            return AnalysisSettingsFromJson(value, *m_analysis);
+        });
+    }
+    LineCalculator(const LineCalculator&) = delete;  // the reader's decoder holds this
+    LineCalculator& operator=(const LineCalculator&) = delete;
 
-void CalculateLine(std::string& out, std::size_t lineNumber, designio::DesignReader& reader,
-                   std::string_view line, LineExtras& extras, Units units) {
-    DesignRequest request;
-    extras = {};
-    if (const designio::Problem problem = reader.Read(line, request, true)) {
-        AppendError(out, lineNumber, *problem);
-        return;
-    }
-    try {
-        const DesignRun run = RunDesign(std::move(request), units);
-        AppendDesignJson(out, run);
-        if (extras.analysis) {
-            out.pop_back();  // the design object's closing brace
-            out += ",\"analysis\":";
-            AppendBatchAnalysis(out, run, *extras.analysis);
-            out += '}';
+    void Calculate(std::string& out, std::size_t lineNumber, std::string_view line) {
+        DesignForm& form = m_run.form;
+        for (const FieldKey& f : kFieldKeys) {
+            (form.*f.text).clear();
         }
-    } catch (const CouplingRefused& e) {
-        AppendError(out, lineNumber, e.what());
+        form.m_nEnclosureType = EnclosureType::Sealed;
+        form.m_bBoxVolumeEdited = false;
+        m_analysis.reset();
+        std::optional<DriverCoupling> coupling;
+        if (const designio::Problem problem = m_reader.Read(line, form, coupling, true)) {
+            AppendError(out, lineNumber, *problem);
+            return;
+        }
+        try {
+            if (m_units == Units::Form) {
+                RunDesignInPlace(m_run, coupling);
+            } else {
+                m_run = RunDesign(DesignRequest{form, coupling}, m_units);
+            }
+            AppendDesignJson(out, m_run);
+            if (m_analysis) {
+                out.pop_back();  // the design object's closing brace
+                out += ",\"analysis\":";
+                AppendBatchAnalysis(out, m_run, *m_analysis);
+                out += '}';
+            }
+        } catch (const CouplingRefused& e) {
+            AppendError(out, lineNumber, e.what());
+        }
     }
-}
+    designio::DesignReader& Reader() { return m_reader; }
+
+private:
+    Units m_units;
+    designio::DesignReader m_reader;
+    DesignRun m_run;
+    std::optional<AnalysisSettings> m_analysis;
+};
 
 // The line as it was, without blanks between tokens.
 void EchoLine(std::string& out, std::size_t lineNumber, designio::DesignReader& reader,
@@ -69,12 +93,7 @@ void EchoLine(std::string& out, std::size_t lineNumber, designio::DesignReader& 
 int RunBatch(BatchMode mode, int inFd, int outFd, Units units) {
     OutputBuffer output(outFd);
     LineReader input(inFd, output, designio::kMaxInputBytes, designio::kPadding);
-    designio::DesignReader reader;
-    LineExtras extras;
-    reader.Accept("analysis", [&extras](simdjson::dom::element value) -> designio::Problem {
-        extras.analysis.emplace();
-        return AnalysisSettingsFromJson(value, *extras.analysis);
-    });
+    LineCalculator calculator(units);
     std::string_view line;
     std::size_t lineNumber = 0;
     for (LineReader::Got got; (got = input.Next(line)) != LineReader::Got::End;) {
@@ -83,9 +102,9 @@ int RunBatch(BatchMode mode, int inFd, int outFd, Units units) {
         if (got == LineReader::Got::TooLong) {
             AppendError(out, lineNumber, designio::kTooLong);
         } else if (mode == BatchMode::Echo) {
-            EchoLine(out, lineNumber, reader, line);
+            EchoLine(out, lineNumber, calculator.Reader(), line);
         } else {
-            CalculateLine(out, lineNumber, reader, line, extras, units);
+            calculator.Calculate(out, lineNumber, line);
         }
         out += '\n';
         output.FlushIfLarge();

@@ -147,6 +147,17 @@ DesignRun RunDesign(DesignRequest request, Units units) {
     }
     DesignRun run;
     run.form = std::move(request.form);
+    RunDesignInPlace(run, request.coupling);
+    return run;
+}
+
+void RunDesignInPlace(DesignRun& run, std::optional<DriverCoupling> coupling) {
+    run.units = Units::Form;
+    run.suitability = SuitabilityData{};
+    run.ebpStored = false;
+    run.outcome.status = CalcStatus::Completed;
+    run.outcome.message.clear();
+    run.outcome.notices.clear();
     // A fresh form: no button checked, all three disabled until a count is typed.
     run.form.m_nCoupling = DriverCoupling::None;
     CouplingButtons buttons;
@@ -157,19 +168,18 @@ DesignRun RunDesign(DesignRequest request, Units units) {
         // The form shows this message as the count is typed; nothing is calculated with it.
         run.outcome.status = CalcStatus::Rejected;
         run.outcome.message = answer.message;
-        return run;
+        return;
     }
     if (answer.action == SpeakerCountAction::Applied) {
         buttons = answer.buttons;
     }
-    if (request.coupling) {
-        ChooseCoupling(run.form, buttons, *request.coupling, countText);
+    if (coupling) {
+        ChooseCoupling(run.form, buttons, *coupling, countText);
     }
 
     run.outcome = CalculateDesign(run.form, run.suitability);
     run.ebpStored = run.outcome.status == CalcStatus::Completed &&
                     run.form.m_nEnclosureType != EnclosureType::BandPass;
-    return run;
 }
 
 std::string CompletedText(const DesignRun& run) {
@@ -193,42 +203,73 @@ std::string CompletedText(const DesignRun& run) {
 }
 
 void AppendDesignJson(std::string& out, const DesignRun& run) {
+    using namespace std::literals;
+    // The keys are plain ASCII names: written as they are, not through the escaping writer.
+    static const std::array<std::string, kFieldKeys.size()> kFieldPrefixes = [] {
+        std::array<std::string, kFieldKeys.size()> prefixes;
+        for (std::size_t i = 0; i < kFieldKeys.size(); ++i) {
+            prefixes[i] = (i == 0 ? "\""s : ",\""s) + std::string(kFieldKeys[i].key) + "\":";
+        }
+        return prefixes;
+    }();
     const bool rejected = run.outcome.status == CalcStatus::Rejected;
-    out += "{\"status\":\"";
-    out += StatusName(run.outcome.status);
-    out += "\",\"message\":";
-    AppendJsonStringOrNull(out, rejected ? &run.outcome.message : nullptr);
-    out += ",\"notices\":[";
+    const std::string* message = rejected ? &run.outcome.message : nullptr;
+    const std::string* ebp = run.ebpStored ? &run.suitability.m_strEBP : nullptr;
+
+    // Sized once for the longest the object can be, then written straight into place.
+    constexpr std::size_t kFixedParts = 160;  // every literal, name and null below: 143
+    std::size_t bound = kFixedParts + JsonStringBound(message ? message->size() : 0) +
+                        JsonStringBound(ebp ? ebp->size() : 0);
+    for (const CalcNotice& notice : run.outcome.notices) {
+        bound += JsonStringBound(notice.text.size()) + 1;
+    }
+    for (std::size_t i = 0; i < kFieldKeys.size(); ++i) {
+        bound += kFieldPrefixes[i].size() + JsonStringBound((run.form.*kFieldKeys[i].text).size());
+    }
+    const std::size_t old = out.size();
+    out.resize(old + bound);
+    char* p = out.data() + old;
+    const auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+    const auto putOrNull = [&p, &put](const std::string* text) {
+        if (text == nullptr) {
+            put("null"sv);
+        } else {
+            p = WriteJsonString(p, *text);
+        }
+    };
+
+    put("{\"status\":\""sv);
+    put(StatusName(run.outcome.status));
+    put("\",\"message\":"sv);
+    putOrNull(message);
+    put(",\"notices\":["sv);
     for (std::size_t i = 0; i < run.outcome.notices.size(); ++i) {
         if (i > 0) {
-            out += ',';
+            *p++ = ',';
         }
-        AppendJsonString(out, run.outcome.notices[i].text);
+        p = WriteJsonString(p, run.outcome.notices[i].text);
     }
-    out += "],\"ebp\":";
-    AppendJsonStringOrNull(out, run.ebpStored ? &run.suitability.m_strEBP : nullptr);
-    out += ",\"verdict\":";
+    put("],\"ebp\":"sv);
+    putOrNull(ebp);
     if (run.ebpStored) {
-        AppendJsonString(out, VerdictOf(run).name);
+        put(",\"verdict\":\""sv);
+        put(VerdictOf(run).name);
+        put("\",\"coupling\":\""sv);
     } else {
-        out += "null";
+        put(",\"verdict\":null,\"coupling\":\""sv);
     }
-    out += ",\"coupling\":";
-    AppendJsonString(out, CouplingName(run.form.m_nCoupling));
-    out += ",\"fields\":{";
-    for (const FieldKey& f : kFieldKeys) {
-        if (&f != &kFieldKeys.front()) {
-            out += ',';
-        }
-        AppendJsonString(out, f.key);
-        out += ':';
-        AppendJsonString(out, run.form.*f.text);
+    put(CouplingName(run.form.m_nCoupling));
+    put("\",\"fields\":{"sv);
+    for (std::size_t i = 0; i < kFieldKeys.size(); ++i) {
+        put(kFieldPrefixes[i]);
+        p = WriteJsonString(p, run.form.*kFieldKeys[i].text);
     }
-    out += '}';
+    put("}"sv);
     if (run.units == Units::Metric) {
-        out += ",\"units\":\"metric\"";
+        put(",\"units\":\"metric\""sv);
     }
-    out += '}';
+    put("}"sv);
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 }  // namespace dovrek::cli

@@ -43,6 +43,9 @@ struct DesignRun {
 // Throws CouplingRefused.
 // units: of the volume and length texts, as typed and as shown.
 DesignRun RunDesign(DesignRequest request, Units units = Units::Form);
+// The same in form units on run.form as it holds the request's texts, type and flag, reusing
+// the storage of run's earlier results: a batch allocates nothing per line once its texts fit.
+void RunDesignInPlace(DesignRun& run, std::optional<DriverCoupling> coupling);
 
 // The rows, notices, EBP and verdict of a completed design, one per line.
 std::string CompletedText(const DesignRun& run);

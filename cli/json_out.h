@@ -7,5 +7,7 @@ namespace dovrek::cli {
 
 using designio::AppendJsonString;
 using designio::AppendJsonStringOrNull;
+using designio::JsonStringBound;
+using designio::WriteJsonString;
 
 }  // namespace dovrek::cli

@@ -82,6 +82,19 @@ Problem DuplicateIn(element value) {
     return std::nullopt;
 }
 
+// Keys are a few bytes long: compared in place, without a library call per candidate.
+bool SameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Problem ReadFields(element value, DesignForm& form) {
     if (!value.is_object()) {
         return "\"fields\" must be an object";
@@ -92,7 +105,7 @@ Problem ReadFields(element value, DesignForm& form) {
         const std::string_view key = entry.key;
         const element text = entry.value;
         const auto field = std::find_if(kFieldKeys.begin(), kFieldKeys.end(),
-                                        [key](const FieldKey& f) { return f.key == key; });
+                                        [key](const FieldKey& f) { return SameKey(f.key, key); });
         if (field == kFieldKeys.end()) {
             return "unknown field " + Quote(key);
         }
@@ -156,6 +169,11 @@ Problem DesignReader::Check(std::string_view text, bool padded) {
 }
 
 Problem DesignReader::Read(std::string_view text, DesignInput& design, bool padded) {
+    return Read(text, design.form, design.coupling, padded);
+}
+
+Problem DesignReader::Read(std::string_view text, DesignForm& form,
+                           std::optional<DriverCoupling>& coupling, bool padded) {
     element root;
     if (Problem problem = Parse(text, padded, root)) {
         return problem;
@@ -163,17 +181,18 @@ Problem DesignReader::Read(std::string_view text, DesignInput& design, bool padd
     if (!root.is_object()) {
         return "not a design object";
     }
-    return ReadObject(root.get_object().value_unsafe(), design);
+    return ReadObject(root.get_object().value_unsafe(), form, coupling);
 }
 
-Problem DesignReader::ReadObject(object top, DesignInput& design) {
+Problem DesignReader::ReadObject(object top, DesignForm& form,
+                                 std::optional<DriverCoupling>& coupling) {
     // The design's own keys first, then the callers'; each may occur once.
     constexpr std::string_view kOwn[] = {"type", "coupling", "box_volume_edited", "fields"};
     constexpr std::size_t kOwnCount = std::size(kOwn);
     std::vector<bool> seen(kOwnCount + m_extras.size());
     for (const auto [key, value] : top) {
         std::size_t which = 0;
-        while (which < kOwnCount && kOwn[which] != key) {
+        while (which < kOwnCount && !SameKey(kOwn[which], key)) {
             ++which;
         }
         if (which == kOwnCount) {
@@ -196,17 +215,16 @@ Problem DesignReader::ReadObject(object top, DesignInput& design) {
                 if (!type) {
                     return "\"type\" must be \"sealed\", \"vented\" or \"bandpass\"";
                 }
-                design.form.m_nEnclosureType = *type;
+                form.m_nEnclosureType = *type;
                 break;
             }
             case 1:
                 if (value.is_null()) {
                     break;
                 }
-                design.coupling = value.is_string()
-                                      ? CouplingNamed(value.get_string().value_unsafe())
-                                      : std::nullopt;
-                if (!design.coupling) {
+                coupling = value.is_string() ? CouplingNamed(value.get_string().value_unsafe())
+                                             : std::nullopt;
+                if (!coupling) {
                     return "\"coupling\" must be " + std::string(kCouplingChoices);
                 }
                 break;
@@ -214,10 +232,10 @@ Problem DesignReader::ReadObject(object top, DesignInput& design) {
                 if (!value.is_bool()) {
                     return "\"box_volume_edited\" must be true or false";
                 }
-                design.form.m_bBoxVolumeEdited = value.get_bool().value_unsafe();
+                form.m_bBoxVolumeEdited = value.get_bool().value_unsafe();
                 break;
             case 3:
-                if (Problem problem = ReadFields(value, design.form)) {
+                if (Problem problem = ReadFields(value, form)) {
                     return problem;
                 }
                 break;

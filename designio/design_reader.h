@@ -14,9 +14,11 @@
 //   if (const designio::Problem problem = reader.Read(text, design)) { ... *problem ... }
 //
 // A decoder runs after the reader has checked its value for duplicate keys; a key that must
-// be present is checked by its caller after Read. Values handed to a decoder live until the
-// next Read. Strict: exactly one JSON value, no NUL, every byte UTF-8, nesting at most 64
-// levels, no duplicate key at any level, texts where texts are required. A line with several
+// be present is checked by its caller after Read, and what a decoder stores is its caller's
+// to reset between inputs. Values handed to a decoder live until the next Read. One reader
+// serves any number of inputs (reuse it: its parser keeps its memory). Strict: at most 1 MiB,
+// exactly one JSON value, no NUL, every byte UTF-8, nesting at most 64 levels, no duplicate
+// key at any level, texts where texts are required. A line with several
 // problems is answered with the first in document order, in words a user understands.
 #pragma once
 
@@ -59,6 +61,10 @@ public:
 
     // padded: kPadding bytes after text may be read; otherwise the text is copied first.
     Problem Read(std::string_view text, DesignInput& design, bool padded = false);
+    // The same into storage the caller keeps from input to input: only what the text names
+    // is set, so the caller starts each input from a fresh form.
+    Problem Read(std::string_view text, DesignForm& form, std::optional<DriverCoupling>& coupling,
+                 bool padded = false);
 
     // Only the JSON rules (no design shape): the --echo path.
     Problem Check(std::string_view text, bool padded = false);
@@ -69,7 +75,8 @@ private:
         Decoder decoder;
     };
     Problem Parse(std::string_view text, bool padded, simdjson::dom::element& root);
-    Problem ReadObject(simdjson::dom::object object, DesignInput& design);
+    Problem ReadObject(simdjson::dom::object object, DesignForm& form,
+                       std::optional<DriverCoupling>& coupling);
 
     simdjson::dom::parser m_parser;
     std::vector<Extra> m_extras;

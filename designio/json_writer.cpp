@@ -1,6 +1,7 @@
 #include "designio/json_writer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace dovrek::designio {
 
@@ -8,8 +9,18 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+// Bytes that cannot be copied as they are: control characters, the quote, the backslash,
+// and every byte of a multi-byte sequence (checked for UTF-8).
+constexpr std::array<bool, 256> kNeedsCare = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[std::size_t(c)] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    }
+    return table;
+}();
+
 bool NeedsCare(unsigned char c) {
-    return c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    return kNeedsCare[c];
 }
 
 // The length of the well-formed UTF-8 sequence at text[i], or 0 when there is none; then
@@ -47,64 +58,69 @@ std::size_t Utf8Length(std::string_view text, std::size_t i, std::size_t& skip) 
 
 }  // namespace
 
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto plain =
-            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
-                         [](char c) { return NeedsCare(static_cast<unsigned char>(c)); });
-        const auto stop = static_cast<std::size_t>(plain - text.begin());
-        out.append(text, i, stop - i);
-        i = stop;
-        if (i == text.size()) {
-            break;
+char* WriteJsonString(char* p, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    *p++ = '"';
+    const char* in = text.data();
+    const char* const end = in + text.size();
+    while (in != end) {
+        const auto c = static_cast<unsigned char>(*in);
+        if (!NeedsCare(c)) {
+            *p++ = *in++;
+            continue;
         }
-        const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             std::size_t skip = 0;
-            const std::size_t length = Utf8Length(text, i, skip);
+            const auto at = static_cast<std::size_t>(in - text.data());
+            const std::size_t length = Utf8Length(text, at, skip);
             if (length > 0) {
-                out.append(text, i, length);
-                i += length;
+                p = std::copy(in, in + length, p);
+                in += length;
             } else {
-                out += kReplacement;
-                i += skip;
+                p = std::copy(kReplacement.begin(), kReplacement.end(), p);
+                in += skip;
             }
             continue;
         }
+        *p++ = '\\';
         switch (c) {
             case '"':
-                out += "\\\"";
-                break;
             case '\\':
-                out += "\\\\";
+                *p++ = static_cast<char>(c);
                 break;
             case '\n':
-                out += "\\n";
+                *p++ = 'n';
                 break;
             case '\t':
-                out += "\\t";
+                *p++ = 't';
                 break;
             case '\r':
-                out += "\\r";
+                *p++ = 'r';
                 break;
             case '\b':
-                out += "\\b";
+                *p++ = 'b';
                 break;
             case '\f':
-                out += "\\f";
+                *p++ = 'f';
                 break;
-            default: {
-                static constexpr char kHex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-            }
+            default:
+                *p++ = 'u';
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = kHex[c >> 4];
+                *p++ = kHex[c & 0xF];
         }
-        ++i;
+        ++in;
     }
-    out += '"';
+    *p++ = '"';
+    return p;
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    const std::size_t old = out.size();
+    out.resize(old + JsonStringBound(text.size()));
+    char* const end = WriteJsonString(out.data() + old, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void AppendJsonStringOrNull(std::string& out, const std::string* text) {

@@ -3,6 +3,7 @@
 // the designs themselves. Nothing is allocated per field beyond the output's own growth.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,15 @@ namespace dovrek::designio {
 // text as a JSON string with its quotes; every control character is escaped. Bytes that do
 // not form UTF-8 become U+FFFD, since JSON cannot carry them.
 void AppendJsonString(std::string& out, std::string_view text);
+
+// For writers of fixed shapes that size their output once: the most bytes a text of this
+// length can take as a JSON string (a control character takes six), quotes included.
+constexpr std::size_t JsonStringBound(std::size_t bytes) {
+    return 6 * bytes + 2;
+}
+// Writes text as AppendJsonString does at p, which has JsonStringBound(text.size()) bytes of
+// room; answers the end of what was written.
+char* WriteJsonString(char* p, std::string_view text);
 
 // The same, or null when text is absent.
 void AppendJsonStringOrNull(std::string& out, const std::string* text);

@@ -1,7 +1,7 @@
 // The response model. Every transfer function is written as polynomials in the normalised
-// frequencies a = j f/Fs and b = j f/Fb, never as a quotient inside a quotient: the
-// lossless vented and band-pass boxes have a zero of the vent factor at exactly Fb, where
-// a nested form would divide by zero.
+// frequencies u = f/Fs and v = f/Fb, never as a quotient inside a quotient: the lossless
+// vented and band-pass boxes have a zero of the vent factor at exactly Fb, where a nested
+// form would divide by zero.
 #include "engine/response.h"
 
 #include <algorithm>
@@ -16,12 +16,18 @@ namespace {
 using Complex = std::complex<double>;
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kHalfPowerDb = 3.0102999566398120;  // 10 log10(2)
 constexpr double kCubicMetresPerCubicFoot = kLitresPerCubicFoot / 1000.0;
 constexpr double kMetresPerInch = kCentimetresPerInch / 100.0;
 
 bool Positive(double v) {
     return std::isfinite(v) && v > 0;
+}
+
+// f x 2^octaves, exact for whole octaves; scaling first keeps a tiny f from a premature
+// overflow of the power (the smallest double times 2^1074 is 1).
+double OctavesAbove(double f, double octaves) {
+    const double whole = std::floor(octaves);
+    return std::ldexp(f, static_cast<int>(whole)) * std::exp2(octaves - whole);
 }
 
 }  // namespace
@@ -95,17 +101,19 @@ GridShape GridOf(const AnalysisSettings& s) {
             s.pointsPerOctave.value_or(kDefaultPointsPerOctave)};
 }
 
-// Points of from x 2^(k/N) up to to; a point within rounding of to is to itself.
-double GridPointCount(const GridShape& g) {
-    return std::floor(g.perOctave * std::log2(g.to / g.from) + 1e-9) + 1.0;
+// Points of from x 2^(k/N) up to to. Octaves as a difference of logarithms, which stays
+// finite where to / from would overflow.
+double PointCount(const GridShape& g, double perOctave) {
+    return std::floor(perOctave * (std::log2(g.to) - std::log2(g.from)) + 1e-9) + 1.0;
 }
 
+// A point within rounding of to is to itself.
 std::vector<double> Grid(const GridShape& g, double perOctave) {
     std::vector<double> out;
-    const double count = std::floor(perOctave * std::log2(g.to / g.from) + 1e-9) + 1.0;
+    const double count = PointCount(g, perOctave);
     out.reserve(static_cast<std::size_t>(count));
     for (double k = 0; k < count; ++k) {
-        const double f = g.from * std::exp2(k / perOctave);
+        const double f = OctavesAbove(g.from, k / perOctave);
         out.push_back(std::fabs(f - g.to) <= 1e-9 * g.to ? g.to : std::min(f, g.to));
     }
     return out;
@@ -179,7 +187,7 @@ std::optional<SettingProblem> ValidateAnalysisSettings(const AnalysisSettings& s
         return s.from ? problem(AnalysisSetting::From, "must be below the highest frequency")
                       : problem(AnalysisSetting::To, "must be above the lowest frequency");
     }
-    if (GridPointCount(g) > static_cast<double>(kMaxAnalysisPoints)) {
+    if (PointCount(g, g.perOctave) > static_cast<double>(kMaxAnalysisPoints)) {
         return problem(s.pointsPerOctave ? AnalysisSetting::PointsPerOctave : AnalysisSetting::From,
                        "gives more than 10000 frequencies");
     }
@@ -318,7 +326,7 @@ template <typename Fn>
 std::optional<double> Crossing(Fn fn, double level, double start, double factor, double bound) {
     for (double inside = start;; inside *= factor) {
         const double next = inside * factor;
-        if (factor < 1 ? next < bound : next > bound) {
+        if ((factor < 1 ? next < bound : next > bound) || !std::isfinite(next) || next == 0) {
             return std::nullopt;
         }
         if (fn(next) < level) {
@@ -424,12 +432,14 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
             Crossing(radiated, kHalf, start, 1.0 / kWalkFactor, start * std::exp2(-60.0));
     }
 
+    // A difference of logarithms stays finite where high / low would overflow: at most about
+    // 2100 octaves between the smallest and the largest double.
+    const double octaves = std::log2(high) - std::log2(low);
+    const int steps = std::max(1, static_cast<int>(std::ceil(kScanPerOctave * octaves)));
     std::vector<double> grid;
-    const int steps =
-        std::max(1, static_cast<int>(std::ceil(kScanPerOctave * std::log2(high / low))));
     grid.reserve(static_cast<std::size_t>(steps) + 1);
     for (int k = 0; k < steps; ++k) {
-        grid.push_back(low * std::exp2(std::log2(high / low) * k / steps));
+        grid.push_back(OctavesAbove(low, octaves * k / steps));
     }
     grid.push_back(high);
 

@@ -1,21 +1,13 @@
 // The three calculations on any field texts and couplings: no crash and no undefined
 // behaviour, and a message exactly when the design is rejected.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "engine/design.h"
+#include "fuzz/require.h"
 
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {

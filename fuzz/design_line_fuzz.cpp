@@ -2,24 +2,18 @@
 // written back by the project's writer, reads again as the same design; and any text the
 // writer writes reads back as the same text.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "designio/design_names.h"
 #include "designio/design_reader.h"
 #include "designio/json_writer.h"
+#include "fuzz/require.h"
 
 namespace {
 
 using namespace dovrek;
 using namespace dovrek::designio;
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 std::string Written(const DesignInput& design) {
     std::string out = "{\"type\":";
@@ -45,6 +39,8 @@ std::string Written(const DesignInput& design) {
 }
 
 }  // namespace
+
+using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static DesignReader reader;

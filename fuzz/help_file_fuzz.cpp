@@ -1,8 +1,8 @@
 // The help-file parser on any bytes: it answers topics with an index, or nothing.
 #include <QByteArray>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/require.h"
 #include "platform/help.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,9 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const dovrek::platform::HelpTopic& topic : *topics) {
             index = index || topic.name == QLatin1String(dovrek::platform::kHelpIndexTopic);
         }
-        if (!index) {
-            std::abort();
-        }
+        fuzz::Require(index);
     }
     return 0;
 }

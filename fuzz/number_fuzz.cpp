@@ -2,12 +2,12 @@
 // most one full stop, and every formatted result has the one shape a field can show.
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "engine/design.h"
+#include "fuzz/require.h"
 
 namespace {
 
@@ -31,13 +31,9 @@ bool WellFormedResult(const std::string& text) {
     return true;
 }
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
 }  // namespace
+
+using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

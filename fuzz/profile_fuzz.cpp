@@ -2,19 +2,11 @@
 // into it reads back as written while every other line stays as it was.
 #include <QByteArray>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/require.h"
 #include "platform/profile.h"
 
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -65,25 +65,37 @@ bool UnreadableName(const QByteArray& name, QByteArrayView forbidden) {
     return false;
 }
 
-// The whole file, or nothing when it is not a plain file or cannot be read whole. Opened
-// without blocking, so a FIFO at the path never stalls the program.
-bool ReadWhole(const QString& path, QByteArray& bytes, bool& exists) {
+struct FileState {
+    bool exists = false;
+    bool readWhole = false;  // a plain file, read to its end within the limit
+    bool writable = false;
+};
+
+// The whole file into bytes, when it is a plain file that can be read whole. Opened without
+// blocking, so a FIFO at the path never stalls the program.
+FileState ReadWhole(const QString& path, QByteArray& bytes) {
     const QByteArray name = QFile::encodeName(path);
+    FileState state;
     struct stat st {};
-    exists = ::lstat(name.constData(), &st) == 0;
-    if (!exists) {
-        return true;
+    state.exists = ::lstat(name.constData(), &st) == 0;
+    if (!state.exists) {
+        state.readWhole = state.writable = true;
+        return state;
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return false;
+        return state;
     }
     // A dangling symlink, a FIFO, a device or a folder is not a plain file.
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxProfileBytes;
     if (ok) {
-        bytes.resize(qsizetype(kMaxProfileBytes) + 1);
+        // One byte over the size, to see the end; the file may grow up to the limit meanwhile.
+        bytes.resize(qsizetype(st.st_size) + 1);
         qsizetype used = 0;
         for (;;) {
+            if (used == bytes.size()) {
+                bytes.resize(qsizetype(kMaxProfileBytes) + 1);
+            }
             const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
             if (n < 0 && errno == EINTR) {
                 continue;
@@ -101,9 +113,11 @@ bool ReadWhole(const QString& path, QByteArray& bytes, bool& exists) {
         bytes.truncate(used);
     }
     ::close(fd);
+    state.readWhole = ok;
     // Read-only by its mode is read-only for us too, even where access() would allow more.
-    return ok && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
-           ::access(name.constData(), W_OK) == 0;
+    state.writable = ok && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+                     ::access(name.constData(), W_OK) == 0;
+    return state;
 }
 
 }  // namespace
@@ -176,10 +190,9 @@ Profile Profile::Parse(const QByteArray& bytes) {
 
 Profile Profile::Load(const QString& path) {
     QByteArray bytes;
-    bool exists = false;
-    const bool whole = ReadWhole(path, bytes, exists);
-    Profile profile = whole ? Parse(bytes) : Profile();
-    profile.m_mayWrite = whole;
+    const FileState state = ReadWhole(path, bytes);
+    Profile profile = state.readWhole ? Parse(bytes) : Profile();
+    profile.m_mayWrite = state.writable;
     return profile;
 }
 

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <sstream>
 #include <string>
@@ -9,7 +9,6 @@
 
 namespace {
 
-using Json = nlohmann::json;
 using Args = std::vector<std::string>;
 
 ProcessResult Calc(const Args& args, const std::string& input = {}) {
@@ -385,11 +384,13 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 // --json: one object on standard output, nothing on standard error, the same exit status.
+// Expected objects are written out byte for byte: key order and escapes are part of the
+// output.
 struct JsonCase {
     const char* name;
     Args args;
     int exitStatus;
-    Json expected;
+    std::string expected;
 };
 
 void PrintTo(const JsonCase& c, std::ostream* os) {
@@ -403,130 +404,120 @@ TEST_P(CliJsonTest, PrintsOneObject) {
     const ProcessResult r = Calc(Concat(c.args, {"--json"}));
     EXPECT_EQ(r.exitStatus, c.exitStatus);
     EXPECT_EQ(r.err, "");
-    ASSERT_TRUE(r.out.ends_with("}\n")) << r.out;
-    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line only";
-    EXPECT_EQ(Json::parse(r.out), c.expected);
+    EXPECT_EQ(r.out, c.expected + "\n");
 }
 
-Json Fields(std::initializer_list<std::pair<const char*, const char*>> given) {
-    Json fields;
+// A JSON text, or null; the text must need no escapes.
+std::string Text(const char* text) {
+    return text == nullptr ? "null" : '"' + std::string(text) + '"';
+}
+
+// The seventeen fields in their order, empty where not given; values as they are written.
+std::string Fields(std::initializer_list<std::pair<const char*, const char*>> given) {
+    std::string out = "{";
     for (const char* key : {"vas", "fs", "qes", "qts", "qtc", "vent_diameter", "vent_count",
                             "s_value", "f3l", "speaker_count", "box_volume", "f3", "box_frequency",
                             "ripple", "vent_length", "front_box_volume", "gain"}) {
-        fields[key] = "";
+        const char* text = "";
+        for (const auto& [name, value] : given) {
+            text = std::string_view(name) == key ? value : text;
+        }
+        out += (out.size() > 1 ? ",\"" : "\"") + std::string(key) + "\":" + Text(text);
     }
-    for (const auto& [key, text] : given) {
-        fields[key] = text;
-    }
-    return fields;
+    return out + "}";
 }
 
-const Json kVentedExampleFields = Fields({{"vas", "2.0"},
-                                          {"fs", "30"},
-                                          {"qes", "0.40"},
-                                          {"qts", "0.35"},
-                                          {"vent_diameter", "3"},
-                                          {"vent_count", "1"},
-                                          {"speaker_count", "1"},
-                                          {"box_volume", "1.62"},
-                                          {"f3", "33.92"},
-                                          {"box_frequency", "32.02"},
-                                          {"ripple", "-0.59"},
-                                          {"vent_length", "9.27"}});
+std::string Design(const char* status, const char* message, const std::string& notices,
+                   const char* ebp, const char* verdict, const char* coupling,
+                   const std::string& fields) {
+    return R"({"status":)" + Text(status) + R"(,"message":)" + Text(message) + R"(,"notices":)" +
+           notices + R"(,"ebp":)" + Text(ebp) + R"(,"verdict":)" + Text(verdict) +
+           R"(,"coupling":)" + Text(coupling) + R"(,"fields":)" + fields + "}";
+}
+
+std::string Utility(const char* status, const char* message, const char* result) {
+    return R"({"status":)" + Text(status) + R"(,"message":)" + Text(message) + R"(,"result":)" +
+           Text(result) + "}";
+}
+
+const std::string kVentedExampleFields = Fields({{"vas", "2.0"},
+                                                 {"fs", "30"},
+                                                 {"qes", "0.40"},
+                                                 {"qts", "0.35"},
+                                                 {"vent_diameter", "3"},
+                                                 {"vent_count", "1"},
+                                                 {"speaker_count", "1"},
+                                                 {"box_volume", "1.62"},
+                                                 {"f3", "33.92"},
+                                                 {"box_frequency", "32.02"},
+                                                 {"ripple", "-0.59"},
+                                                 {"vent_length", "9.27"}});
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CliJsonTest,
     testing::Values(
-        JsonCase{"VentedWorkedExample",
-                 kVentedExample,
-                 0,
-                 {{"status", "completed"},
-                  {"message", nullptr},
-                  {"notices", Json::array()},
-                  {"ebp", "75.00"},
-                  {"verdict", "flexible"},
-                  {"coupling", "none"},
-                  {"fields", kVentedExampleFields}}},
+        JsonCase{
+            "VentedWorkedExample", kVentedExample, 0,
+            Design("completed", nullptr, "[]", "75.00", "flexible", "none", kVentedExampleFields)},
         JsonCase{"NoticesAndVentedVerdict",
                  {"vented", "--vas", "2.0", "--fs", "45", "--qes", "0.3", "--qts", "0.35",
                   "--speakers", "1", "--vent-diameter", "1", "--vents", "1"},
                  0,
-                 {{"status", "completed"},
-                  {"message", nullptr},
-                  {"notices", {"Select a larger Vent Diameter!"}},
-                  {"ebp", "150.00"},
-                  {"verdict", "vented"},
-                  {"coupling", "none"},
-                  {"fields", Fields({{"vas", "2.0"},
-                                     {"fs", "45"},
-                                     {"qes", "0.3"},
-                                     {"qts", "0.35"},
-                                     {"vent_diameter", "1"},
-                                     {"vent_count", "1"},
-                                     {"speaker_count", "1"},
-                                     {"box_volume", "1.62"},
-                                     {"f3", "50.87"},
-                                     {"box_frequency", "48.03"},
-                                     {"ripple", "-0.59"},
-                                     {"vent_length", "-0.17"}})}}},
+                 Design("completed", nullptr, R"(["Select a larger Vent Diameter!"])", "150.00",
+                        "vented", "none",
+                        Fields({{"vas", "2.0"},
+                                {"fs", "45"},
+                                {"qes", "0.3"},
+                                {"qts", "0.35"},
+                                {"vent_diameter", "1"},
+                                {"vent_count", "1"},
+                                {"speaker_count", "1"},
+                                {"box_volume", "1.62"},
+                                {"f3", "50.87"},
+                                {"box_frequency", "48.03"},
+                                {"ripple", "-0.59"},
+                                {"vent_length", "-0.17"}}))},
         JsonCase{"RejectedKeepsTheTypedTexts",
                  {"bandpass", "--vas", "1", "--fs", "1", "--qes", "1", "--qts", "1", "--speakers",
                   "8", "--vent-diameter", "1", "--s", "x", "--f3l", "1"},
                  1,
-                 {{"status", "rejected"},
-                  {"message", "S Value is not a valid number!"},
-                  {"notices", Json::array()},
-                  {"ebp", nullptr},
-                  {"verdict", nullptr},
-                  {"coupling", "acoustic-coupled"},
-                  {"fields", Fields({{"vas", "1"},
-                                     {"fs", "1"},
-                                     {"qes", "1"},
-                                     {"qts", "1"},
-                                     {"speaker_count", "8"},
-                                     {"vent_diameter", "1"},
-                                     {"s_value", "x"},
-                                     {"f3l", "1"}})}}},
+                 Design("rejected", "S Value is not a valid number!", "[]", nullptr, nullptr,
+                        "acoustic-coupled",
+                        Fields({{"vas", "1"},
+                                {"fs", "1"},
+                                {"qes", "1"},
+                                {"qts", "1"},
+                                {"speaker_count", "8"},
+                                {"vent_diameter", "1"},
+                                {"s_value", "x"},
+                                {"f3l", "1"}}))},
         JsonCase{"IncompleteClearedCount",
                  {"sealed", "--speakers", "0"},
                  3,
-                 {{"status", "incomplete"},
-                  {"message", nullptr},
-                  {"notices", Json::array()},
-                  {"ebp", nullptr},
-                  {"verdict", nullptr},
-                  {"coupling", "none"},
-                  {"fields", Fields({})}}},
+                 Design("incomplete", nullptr, "[]", nullptr, nullptr, "none", Fields({}))},
         JsonCase{"TextsAreEscapedAndNonUtf8Replaced",
                  {"sealed", "--qtc", "\xff\xe9t\xc3\xa9\"\\\n\x01\xf0\x9f\x94\x8a\xed\xa0\x80"},
                  3,
-                 {{"status", "incomplete"},
-                  {"message", nullptr},
-                  {"notices", Json::array()},
-                  {"ebp", nullptr},
-                  {"verdict", nullptr},
-                  {"coupling", "none"},
-                  {"fields", Fields({{"qtc",
-                                      "\xef\xbf\xbd\xef\xbf\xbdt\xc3\xa9\"\\\n\x01\xf0\x9f\x94\x8a"
-                                      "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}})}}},
+                 Design("incomplete", nullptr, "[]", nullptr, nullptr, "none",
+                        Fields({{"qtc",
+                                 "\xef\xbf\xbd\xef\xbf\xbdt\xc3\xa9\\\"\\\\\\n\\u0001"
+                                 "\xf0\x9f\x94\x8a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}}))},
         JsonCase{"DimensionsCompleted",
                  {"dimensions", "--width", "12", "--height", "12", "--length", "12"},
                  0,
-                 {{"status", "completed"}, {"message", nullptr}, {"result", "1.00"}}},
+                 Utility("completed", nullptr, "1.00")},
         JsonCase{"DimensionsRejected",
                  {"dimensions", "--width", "12", "--height", "12", "--length", "1e3"},
                  1,
-                 {{"status", "rejected"},
-                  {"message", "Length is not a valid number!"},
-                  {"result", nullptr}}},
+                 Utility("rejected", "Length is not a valid number!", nullptr)},
         JsonCase{"ConvertIncomplete",
                  {"convert", ".", "--from", "cu.in", "--to", "cu.ft"},
                  3,
-                 {{"status", "incomplete"}, {"message", nullptr}, {"result", nullptr}}},
+                 Utility("incomplete", nullptr, nullptr)},
         JsonCase{"ConvertCompleted",
                  {"convert", "46.02", "--from", "liters", "--to", "cu.ft"},
                  0,
-                 {{"status", "completed"}, {"message", nullptr}, {"result", "1.62"}}}),
+                 Utility("completed", nullptr, "1.62")}),
     [](const testing::TestParamInfo<JsonCase>& info) { return info.param.name; });
 
 TEST(CliJsonTest, KeysInTheDocumentedOrder) {
@@ -539,14 +530,23 @@ TEST(CliJsonTest, KeysInTheDocumentedOrder) {
     }
 }
 
-std::vector<Json> Lines(const std::string& out) {
-    std::vector<Json> lines;
+std::vector<std::string> Lines(const std::string& out) {
+    std::vector<std::string> lines;
     std::istringstream in(out);
     std::string line;
     while (std::getline(in, line)) {
-        lines.push_back(Json::parse(line));
+        lines.push_back(line);
     }
     return lines;
+}
+
+// The value at a JSON pointer ("/fields/vas") of one output line, minified; a line that is
+// not JSON fails the test.
+std::string At(const std::string& line, const char* pointer) {
+    simdjson::dom::parser parser;
+    const auto value = parser.parse(line).at_pointer(pointer);
+    EXPECT_EQ(value.error(), simdjson::SUCCESS) << line << " " << pointer;
+    return value.error() == simdjson::SUCCESS ? simdjson::minify(value.value_unsafe()) : "";
 }
 
 const char* const kVentedLine =
@@ -578,12 +578,15 @@ TEST(CliBatchTest, OneAnswerPerLineAndTheBatchGoesOn) {
     const ProcessResult r = Calc({"batch"}, input);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.err, "");
-    const std::vector<Json> lines = Lines(r.out);
+    const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 11u);
 
-    EXPECT_EQ(lines[0], Json::parse(Calc(Concat(kVentedExample, {"--json"})).out));
-    auto error = [](const std::string& message) {
-        return Json{{"status", "error"}, {"message", message}};
+    EXPECT_EQ(lines[0] + "\n", Calc(Concat(kVentedExample, {"--json"})).out);
+    auto error = [](std::string message) {
+        for (std::size_t at = 0; (at = message.find('"', at)) != std::string::npos; at += 2) {
+            message.insert(at, 1, '\\');
+        }
+        return R"({"status":"error","message":")" + message + "\"}";
     };
     EXPECT_EQ(lines[1], error("line 2: not valid JSON"));
     EXPECT_EQ(lines[2], error("line 3: coupling isobaric refused: the \"Isobaric\" button is "
@@ -595,10 +598,10 @@ TEST(CliBatchTest, OneAnswerPerLineAndTheBatchGoesOn) {
     EXPECT_EQ(lines[7], error("line 8: \"fields\" is missing"));
     EXPECT_EQ(lines[8], error("line 9: not a design object"));
     EXPECT_EQ(lines[9], error("line 10: not valid JSON"));
-    EXPECT_EQ(lines[10]["status"], "completed");
-    EXPECT_EQ(lines[10]["notices"], Json({"Excessive cancellation!"}));
-    EXPECT_EQ(lines[10]["fields"]["box_volume"], "10");
-    EXPECT_EQ(lines[10]["fields"]["ripple"], "-5.49");
+    EXPECT_EQ(At(lines[10], "/status"), R"("completed")");
+    EXPECT_EQ(At(lines[10], "/notices"), R"(["Excessive cancellation!"])");
+    EXPECT_EQ(At(lines[10], "/fields/box_volume"), R"("10")");
+    EXPECT_EQ(At(lines[10], "/fields/ripple"), R"("-5.49")");
 }
 
 TEST(CliBatchTest, EachLineStartsFromAFreshForm) {
@@ -611,14 +614,14 @@ TEST(CliBatchTest, EachLineStartsFromAFreshForm) {
         R"({"type": "bandpass", "fields": {"vas": "2.0", "fs": "30", "qes": "0.40",)"
         R"( "qts": "0.35", "speaker_count": "1", "vent_diameter": "3", "f3l": "40",)"
         R"( "s_value": "0.7", "ripple": "9.99"}})";
-    const std::vector<Json> lines = Lines(Calc({"batch"}, input).out);
+    const std::vector<std::string> lines = Lines(Calc({"batch"}, input).out);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["ebp"], "75.00");
-    EXPECT_EQ(lines[1]["status"], "completed");
-    EXPECT_EQ(lines[1]["ebp"], nullptr);
-    EXPECT_EQ(lines[1]["verdict"], nullptr);
-    EXPECT_EQ(lines[1]["fields"]["ripple"], "9.99");
-    EXPECT_EQ(lines[1]["fields"]["gain"], "0.72");
+    EXPECT_EQ(At(lines[0], "/ebp"), R"("75.00")");
+    EXPECT_EQ(At(lines[1], "/status"), R"("completed")");
+    EXPECT_EQ(At(lines[1], "/ebp"), "null");
+    EXPECT_EQ(At(lines[1], "/verdict"), "null");
+    EXPECT_EQ(At(lines[1], "/fields/ripple"), R"("9.99")");
+    EXPECT_EQ(At(lines[1], "/fields/gain"), R"("0.72")");
 }
 
 TEST(CliBatchTest, LongLinesAndNoFinalLineBreak) {
@@ -631,12 +634,12 @@ TEST(CliBatchTest, LongLinesAndNoFinalLineBreak) {
                               R"(", "fs": "1"}})";
     const ProcessResult r = Calc({"batch"}, input);
     EXPECT_EQ(r.exitStatus, 0);
-    const std::vector<Json> lines = Lines(r.out);
+    const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["status"], "incomplete");
-    EXPECT_EQ(lines[0]["fields"]["vas"], longVas);
-    EXPECT_EQ(lines[1]["status"], "rejected");
-    EXPECT_EQ(lines[1]["message"], "Vas Value is not a valid number!");
+    EXPECT_EQ(At(lines[0], "/status"), R"("incomplete")");
+    EXPECT_EQ(At(lines[0], "/fields/vas"), '"' + longVas + '"');
+    EXPECT_EQ(At(lines[1], "/status"), R"("rejected")");
+    EXPECT_EQ(At(lines[1], "/message"), R"("Vas Value is not a valid number!")");
 }
 
 TEST(CliBatchTest, EchoReEmitsEachLine) {
@@ -644,12 +647,13 @@ TEST(CliBatchTest, EchoReEmitsEachLine) {
     const std::string input = std::string(kVentedLine) + "\n{oops\n" + deep + "\n";
     const ProcessResult r = Calc({"batch", "--echo"}, input);
     EXPECT_EQ(r.exitStatus, 0);
-    const std::vector<Json> lines = Lines(r.out);
+    const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], Json::parse(kVentedLine));
-    EXPECT_EQ(lines[1], Json({{"status", "error"}, {"message", "line 2: not valid JSON"}}));
-    EXPECT_EQ(lines[2],
-              Json({{"status", "error"}, {"message", "line 3: nested deeper than 64 levels"}}));
+    EXPECT_EQ(lines[0],
+              R"({"type":"vented","fields":{"vas":"2.0","fs":"30","qes":"0.40",)"
+              R"("qts":"0.35","speaker_count":"1","vent_diameter":"3","vent_count":"1"}})");
+    EXPECT_EQ(lines[1], R"({"status":"error","message":"line 2: not valid JSON"})");
+    EXPECT_EQ(lines[2], R"({"status":"error","message":"line 3: nested deeper than 64 levels"})");
 }
 
 // Hostile lines as a user's pipeline produces them: each is answered on its own line, with

@@ -1,7 +1,9 @@
 // dovrek-calc response and --units metric, through the real binary.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
+#include <cstddef>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +12,6 @@
 
 namespace {
 
-using Json = nlohmann::json;
 using Args = std::vector<std::string>;
 
 ProcessResult Calc(const Args& args, const std::string& input = {}) {
@@ -29,6 +30,68 @@ std::vector<std::string> Lines(const std::string& text) {
         out.push_back(line);
     }
     return out;
+}
+
+// The readers below take a JSON pointer ("/fields/vas", "" for the whole text); text that is
+// not JSON, a pointer to nothing or a value of another type fails the test at the read.
+simdjson::simdjson_result<simdjson::dom::element> Read(simdjson::dom::parser& parser,
+                                                       const std::string& json,
+                                                       const char* pointer) {
+    const auto root = parser.parse(json);
+    EXPECT_EQ(root.error(), simdjson::SUCCESS) << json;
+    const auto value = root.at_pointer(pointer);
+    EXPECT_EQ(value.error(), simdjson::SUCCESS) << pointer << " in " << json;
+    return value;
+}
+
+// Minified in document order, so objects compare key by key in the order they are written.
+std::string At(const std::string& json, const char* pointer) {
+    simdjson::dom::parser parser;
+    const auto value = Read(parser, json, pointer);
+    return value.error() == simdjson::SUCCESS ? simdjson::minify(value.value_unsafe()) : "";
+}
+
+std::string Text(const std::string& json, const char* pointer) {
+    simdjson::dom::parser parser;
+    const auto text = Read(parser, json, pointer).get_string();
+    EXPECT_EQ(text.error(), simdjson::SUCCESS) << pointer << " in " << json;
+    return text.error() == simdjson::SUCCESS ? std::string(text.value_unsafe()) : "";
+}
+
+double Number(const std::string& json, const char* pointer) {
+    simdjson::dom::parser parser;
+    const auto number = Read(parser, json, pointer).get_double();
+    EXPECT_EQ(number.error(), simdjson::SUCCESS) << pointer << " in " << json;
+    return number.error() == simdjson::SUCCESS ? number.value_unsafe()
+                                               : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool IsNull(const std::string& json, const char* pointer) {
+    simdjson::dom::parser parser;
+    const auto value = Read(parser, json, pointer);
+    return value.error() == simdjson::SUCCESS && value.value_unsafe().is_null();
+}
+
+std::size_t Count(const std::string& json, const char* pointer) {
+    simdjson::dom::parser parser;
+    const auto array = Read(parser, json, pointer).get_array();
+    EXPECT_EQ(array.error(), simdjson::SUCCESS) << pointer << " in " << json;
+    return array.error() == simdjson::SUCCESS ? array.value_unsafe().size() : 0;
+}
+
+bool Has(const std::string& json, const char* pointer) {
+    simdjson::dom::parser parser;
+    const auto root = parser.parse(json);
+    EXPECT_EQ(root.error(), simdjson::SUCCESS) << json;
+    return root.at_pointer(pointer).error() == simdjson::SUCCESS;
+}
+
+// An object with just these two members, minified.
+std::string StatusAndMessage(const char* status, std::string message) {
+    for (std::size_t at = 0; (at = message.find('"', at)) != std::string::npos; at += 2) {
+        message.insert(at, 1, '\\');
+    }
+    return std::string(R"({"status":")") + status + R"(","message":")" + message + "\"}";
 }
 
 // The worked-example driver and the boxes the form designs for it.
@@ -84,23 +147,23 @@ TEST(CliResponse, JsonScalarsAndArrays) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Lines(r.out).size(), 1u);
-    const Json j = Json::parse(r.out);
-    EXPECT_EQ(j["type"], "vented");
-    EXPECT_EQ(j["ql"], "inf");
-    EXPECT_DOUBLE_EQ(j["spl_1w_db"], 87.75);
-    EXPECT_DOUBLE_EQ(j["half_power_low_hz"], 29.24);
-    EXPECT_TRUE(j["half_power_high_hz"].is_null());
-    EXPECT_DOUBLE_EQ(j["vent_air_speed_max_m_s"], 37.64);
-    EXPECT_EQ(j["vent_notice"],
+    const std::string& j = r.out;
+    EXPECT_EQ(Text(j, "/type"), "vented");
+    EXPECT_EQ(Text(j, "/ql"), "inf");
+    EXPECT_DOUBLE_EQ(Number(j, "/spl_1w_db"), 87.75);
+    EXPECT_DOUBLE_EQ(Number(j, "/half_power_low_hz"), 29.24);
+    EXPECT_TRUE(IsNull(j, "/half_power_high_hz"));
+    EXPECT_DOUBLE_EQ(Number(j, "/vent_air_speed_max_m_s"), 37.64);
+    EXPECT_EQ(Text(j, "/vent_notice"),
               "Vent air speed above 34 m/s: the vent will be loud; give it more area.");
-    EXPECT_DOUBLE_EQ(j["excursion_max_mm"], 17.02);
-    EXPECT_DOUBLE_EQ(j["excursion_max_hz"], 10.0);
-    EXPECT_DOUBLE_EQ(j["power_limit_w"], 100.05);  // 100 W x (17.02 / 17.0158)^2
+    EXPECT_DOUBLE_EQ(Number(j, "/excursion_max_mm"), 17.02);
+    EXPECT_DOUBLE_EQ(Number(j, "/excursion_max_hz"), 10.0);
+    EXPECT_DOUBLE_EQ(Number(j, "/power_limit_w"), 100.05);  // 100 W x (17.02 / 17.0158)^2
     for (const char* column :
-         {"frequency_hz", "response_db", "spl_db", "vent_air_speed_m_s", "excursion_mm"}) {
-        EXPECT_EQ(j[column].size(), 68u) << column;
+         {"/frequency_hz", "/response_db", "/spl_db", "/vent_air_speed_m_s", "/excursion_mm"}) {
+        EXPECT_EQ(Count(j, column), 68u) << column;
     }
-    EXPECT_FALSE(j.contains("cabin_db"));
+    EXPECT_FALSE(Has(j, "/cabin_db"));
 }
 
 TEST(CliResponse, TextForPeople) {
@@ -171,8 +234,8 @@ TEST(CliResponse, RefusalsAndUsageErrors) {
     EXPECT_TRUE(refused.err.starts_with("No sound pressure")) << refused.err;
     const ProcessResult normalised = Calc(Concat(noDriver, {"--json"}));
     EXPECT_EQ(normalised.exitStatus, 0);
-    EXPECT_TRUE(Json::parse(normalised.out)["spl_1w_db"].is_null());
-    EXPECT_TRUE(Json::parse(normalised.out)["ql"].is_null());  // a sealed box has no QL
+    EXPECT_TRUE(IsNull(normalised.out, "/spl_1w_db"));
+    EXPECT_TRUE(IsNull(normalised.out, "/ql"));  // a sealed box has no QL
 }
 
 TEST(CliMetric, DesignsTakeAndShowLitresAndCentimetres) {
@@ -190,17 +253,20 @@ TEST(CliMetric, DesignsTakeAndShowLitresAndCentimetres) {
               "EBP: 75.00\n"
               "- Flexible cabinet options\n");
     const ProcessResult typed = Calc(Concat(metricVented, {"--box-volume", "8.50", "--json"}));
-    const Json j = Json::parse(typed.out);
-    EXPECT_EQ(j["units"], "metric");
-    EXPECT_EQ(j["fields"]["box_volume"], "8.50");  // as typed
-    EXPECT_EQ(j["fields"]["vas"], "56.64");
-    EXPECT_EQ(j["fields"]["vent_diameter"], "7.62");
+    EXPECT_EQ(Text(typed.out, "/units"), "metric");
+    EXPECT_EQ(Text(typed.out, "/fields/box_volume"), "8.50");  // as typed
+    EXPECT_EQ(Text(typed.out, "/fields/vas"), "56.64");
+    EXPECT_EQ(Text(typed.out, "/fields/vent_diameter"), "7.62");
 
     const ProcessResult bandPass = Calc(
         {"bandpass", "--vas", "56.64", "--fs", "30", "--qes", "0.40", "--qts", "0.35", "--speakers",
          "1", "--vent-diameter", "7.62", "--s", "0.7", "--f3l", "40", "--units", "metric"});
     EXPECT_EQ(Lines(bandPass.out)[0], "Box Volume: 16.08 liters");      // 0.5677 cu. ft.
     EXPECT_EQ(Lines(bandPass.out)[4], "Front Box Vol.: 13.60 liters");  // 0.4802 cu. ft.
+
+    // The converter names its units itself.
+    EXPECT_EQ(Calc({"convert", "2", "--from", "cu.ft", "--to", "liters", "--units", "metric"}).out,
+              "56.64\n");
 
     // The engine's own messages, for what was typed.
     const ProcessResult invalid =
@@ -272,29 +338,28 @@ TEST(CliBatchAnalysis, EachLineCarriesItsAnalysis) {
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 8u);
 
-    const Json first = Json::parse(lines[0]);
-    EXPECT_EQ(first["status"], "completed");
-    EXPECT_EQ(first["fields"]["vent_length"], "9.27");
+    const std::string& first = lines[0];
+    EXPECT_EQ(Text(first, "/status"), "completed");
+    EXPECT_EQ(Text(first, "/fields/vent_length"), "9.27");
     const ProcessResult alone =
         Calc(Concat(kVented, {"--ql", "inf", "--power", "100", "--sd", "500", "--freq", "30",
                               "--freq", "10", "--json"}));
-    EXPECT_EQ(first["analysis"], Json::parse(alone.out));
-    EXPECT_DOUBLE_EQ(first["analysis"]["vent_air_speed_m_s"][0], 37.56);
+    EXPECT_EQ(At(first, "/analysis"), At(alone.out, ""));
+    EXPECT_DOUBLE_EQ(Number(first, "/analysis/vent_air_speed_m_s/0"), 37.56);
 
-    EXPECT_TRUE(Json::parse(lines[1])["analysis"].is_null());  // the design is incomplete
+    EXPECT_TRUE(IsNull(lines[1], "/analysis"));  // the design is incomplete
     const auto error = [](const std::string& message) {
-        return Json{{"status", "error"}, {"message", message}};
+        return StatusAndMessage("error", message);
     };
-    EXPECT_EQ(Json::parse(lines[2]), error("line 3: analysis \"power\" must be a number above 0"));
-    EXPECT_EQ(Json::parse(lines[3]), error("line 4: unknown analysis setting \"colour\""));
-    EXPECT_EQ(Json::parse(lines[4]), error("line 5: analysis \"freq\" must be a list of numbers"));
-    EXPECT_EQ(Json::parse(lines[5]), error("line 6: \"analysis\" must be an object"));
-    EXPECT_EQ(Json::parse(lines[6])["analysis"],
-              (Json{{"status", "rejected"},
-                    {"message",
-                     "No response: the Box Volume of this design is zero, negative "
-                     "or not finite."}}));
-    EXPECT_FALSE(Json::parse(lines[7]).contains("analysis"));
+    EXPECT_EQ(At(lines[2], ""), error("line 3: analysis \"power\" must be a number above 0"));
+    EXPECT_EQ(At(lines[3], ""), error("line 4: unknown analysis setting \"colour\""));
+    EXPECT_EQ(At(lines[4], ""), error("line 5: analysis \"freq\" must be a list of numbers"));
+    EXPECT_EQ(At(lines[5], ""), error("line 6: \"analysis\" must be an object"));
+    EXPECT_EQ(At(lines[6], "/analysis"),
+              StatusAndMessage("rejected",
+                               "No response: the Box Volume of this design is zero, negative "
+                               "or not finite."));
+    EXPECT_FALSE(Has(lines[7], "/analysis"));
 }
 
 TEST(CliBatchAnalysis, MetricUnitsForTheWholeBatch) {
@@ -302,10 +367,9 @@ TEST(CliBatchAnalysis, MetricUnitsForTheWholeBatch) {
         {"batch", "--units", "metric"},
         R"({"type": "vented", "fields": {"vas": "56.64", "fs": "30", "qes": "0.40",)"
         R"( "qts": "0.35", "speaker_count": "1", "vent_diameter": "7.62", "vent_count": "1"}})");
-    const Json j = Json::parse(r.out);
-    EXPECT_EQ(j["units"], "metric");
-    EXPECT_EQ(j["fields"]["box_volume"], "45.89");
-    EXPECT_EQ(j["fields"]["vent_length"], "23.54");
+    EXPECT_EQ(Text(r.out, "/units"), "metric");
+    EXPECT_EQ(Text(r.out, "/fields/box_volume"), "45.89");
+    EXPECT_EQ(Text(r.out, "/fields/vent_length"), "23.54");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The response model against values worked out independently (a short script evaluating
-// the circuit equations of driver, box, vent and leak directly), and against limits and
-// invariants that any correct model keeps.
+// The response model against values worked out independently (response_reference.py here
+// solves the circuit of driver, box, vent and leak directly and prints them), and against
+// limits and invariants that any correct model keeps.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -278,6 +279,22 @@ TEST(Response, NoPhysicalBoxOrDriver) {
     EXPECT_NEAR(std::get<ResponseModel>(normalised).ResponseDb(20), -19.31, kHundredth);
 }
 
+// From the smallest to the largest double: about 2100 octaves, which high / low would not
+// survive.
+TEST(Response, SummariesOverTheWidestRangeOfDoubles) {
+    AnalysisSettings s = Powered(100);
+    s.frequencies = {std::numeric_limits<double>::denorm_min(), 30.0,
+                     std::numeric_limits<double>::max()};
+    ASSERT_FALSE(ValidateAnalysisSettings(s));
+    const Design d = Worked(EnclosureType::Vented);
+    const auto analysis = Analyse(d.form, d.outcome.values, s);
+    ASSERT_TRUE(std::holds_alternative<Analysis>(analysis));
+    const ResponseSummary& summary = std::get<Analysis>(analysis).summary;
+    EXPECT_NEAR(*summary.halfPowerLow, 29.245, 0.001);
+    EXPECT_NEAR(summary.ventAirSpeed->value, 37.64, kHundredth);
+    EXPECT_NEAR(summary.ventAirSpeed->frequency, 30.53, kHundredth);
+}
+
 TEST(AnalysisFrequencies, GridFromToAndList) {
     const std::vector<double> standard = AnalysisFrequencies({});
     ASSERT_EQ(standard.size(), 68u);
@@ -291,6 +308,9 @@ TEST(AnalysisFrequencies, GridFromToAndList) {
     EXPECT_EQ(AnalysisFrequencies(octaves), (std::vector<double>{10, 20, 40}));
     octaves.to = 39.9;
     EXPECT_EQ(AnalysisFrequencies(octaves), (std::vector<double>{10, 20}));
+    octaves.from = std::numeric_limits<double>::denorm_min();  // 2^-1074
+    octaves.to = 1;
+    EXPECT_EQ(AnalysisFrequencies(octaves).back(), 1.0);
     octaves.from = 0.3;  // a grid whose 2^(k/N) steps only nearly reach to
     octaves.to = 0.3 * 1024;
     octaves.pointsPerOctave = 3;

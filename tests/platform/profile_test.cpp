@@ -168,8 +168,9 @@ void ProfileTest::hostileProfilesSurviveLoadAndExit_data() {
     QTest::newRow("a symlink") << Place::Symlink << QByteArray("[Other]\nk=v\n") << "/x"
                                << QStringList()
                                << QByteArray("[Other]\nk=v\n\n[Recent File List]\nFile1=/x\n");
-    QTest::newRow("read-only file") << Place::ReadOnlyFile << QByteArray("[Other]\nk=v\n") << "/x"
-                                    << QStringList() << QByteArray("[Other]\nk=v\n");
+    const QByteArray kept("[Recent File List]\nFile1=/kept\n");
+    QTest::newRow("read-only file")
+        << Place::ReadOnlyFile << kept << "/x" << QStringList{"/kept"} << kept;
     QTest::newRow("read-only folder")
         << Place::ReadOnlyFolder << QByteArray() << "/x" << QStringList() << QByteArray();
 }
