@@ -1,13 +1,13 @@
 #include "form/back_view.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 #include <variant>
 
 #include "engine/messages.h"
 #include "engine/response.h"
-#include "form/accessible_names.h"
 #include "idle/idle_screen.h"
 #include "platform/message_box.h"
 #include "resources/ids.h"
@@ -117,7 +117,10 @@ void CBackView::DoDataExchange(platform::DataExchange& dx) {
 
 void CBackView::OnInitialUpdate() {
     platform::FormView::OnInitialUpdate();
-    NameControlsFromLabels(*this);
+    // The frame's key table leaves copying dead in these fields; no menu offers it instead.
+    for (QLineEdit* edit : Surface()->findChildren<QLineEdit*>()) {
+        edit->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
     if (QWidget* frame = GetParentFrame()) {
         frame->showMaximized();
     }

@@ -1,6 +1,5 @@
 #include "form/suitability_dlg.h"
 
-#include "form/accessible_names.h"
 #include "platform/application.h"
 #include "resources/ids.h"
 
@@ -31,7 +30,6 @@ int CSuitabilityDlg::VerdictLabel(float ebp) {
 
 bool CSuitabilityDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
-    NameControlsFromLabels(*this);
     platform::CenterOnOwner(this);
     const int shown = VerdictLabel(m_fEBP);
     for (const int label : kVerdictLabels) {

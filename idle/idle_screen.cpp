@@ -24,6 +24,10 @@ CIdleScreenDlg::CIdleScreenDlg() : platform::Dialog(res::IDD_IDLESCREEN) {
 bool CIdleScreenDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     platform::CenterOnOwner(this);
+    // No caption to read out: the screen is named by the product it shows.
+    if (auto* name = qobject_cast<CImprintText*>(GetDlgItem(res::IDC_IMPRINT1))) {
+        setAccessibleName(name->Caption());
+    }
     // At start-up the frame is still being maximized by the window manager when this
     // screen opens; it keeps to the owner's middle until the owner has its final size.
     if (QWidget* owner = Owner()) {

@@ -1,5 +1,6 @@
 #include "idle/imprint_text.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -115,7 +116,24 @@ void CImprintText::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// A caption for screen readers, not a blank pane: the imprint is read as static text.
+QAccessibleInterface* ImprintAccessible(const QString&, QObject* object) {
+    if (auto* imprint = qobject_cast<CImprintText*>(object)) {
+        return new QAccessibleWidget(imprint, QAccessible::StaticText);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void RegisterImprintControl() {
+    static const bool accessible = [] {
+        QAccessible::installFactory(ImprintAccessible);
+        return true;
+    }();
+    (void)accessible;
     platform::RegisterCustomControl(
         "VBControl", [](const platform::CustomControlContext& context) -> QWidget* {
             for (const res::ImprintProperties& p : res::FindImprintProperties(context.dialog.id)) {

@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +16,39 @@ CommandSink g_sink;
 std::int16_t Short(int value) {
     return static_cast<std::int16_t>(value);
 }
+
+constexpr const char* kFramedWatchName = "dovrekWhenFramed";
+
+class FramedWatch : public QObject {
+public:
+    FramedWatch(QWidget* window, std::function<void()> then)
+        : QObject(window), m_window(window), m_then(std::move(then)) {
+        setObjectName(QLatin1String(kFramedWatchName));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window) {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::Hide) {
+                deleteLater();
+            } else if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
+                       m_window->isVisible() &&
+                       m_window->frameGeometry().size() != m_window->size()) {
+                m_window->removeEventFilter(this);
+                deleteLater();
+                const std::function<void()> then = std::move(m_then);
+                then();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_then;
+};
 
 }  // namespace
 
@@ -55,6 +89,21 @@ void CenterOnOwner(QWidget* dialog) {
     const QRect window = dialog->frameGeometry();
     dialog->move(CenteredTopLeft(window.width(), window.height(), owner->width(),
                                  owner->height() - top, owner->mapToGlobal(QPoint(0, top))));
+    if (!dialog->isVisible() && window.size() == dialog->size()) {
+        WhenFramed(dialog, [dialog] { CenterOnOwner(dialog); });
+    }
+}
+
+void WhenFramed(QWidget* window, std::function<void()> then) {
+    if (!window) {
+        return;
+    }
+    for (QObject* waiting : window->findChildren<QObject*>(QLatin1String(kFramedWatchName),
+                                                           Qt::FindDirectChildrenOnly)) {
+        window->removeEventFilter(waiting);
+        delete waiting;
+    }
+    new FramedWatch(window, std::move(then));
 }
 
 }  // namespace dovrek::platform

@@ -26,8 +26,15 @@ bool SendToCommandSink(int id);
 QPoint CenteredTopLeft(int windowWidth, int windowHeight, int clientWidth, int clientHeight,
                        QPoint clientOriginOnScreen);
 
-// Centres a dialog over its owner's client area (below a frame's menu bar); every dialog
-// calls it as it starts.
+// Centres a dialog's whole window, caption and border included, over its owner's client area
+// (below a frame's menu bar); every dialog calls it as it starts. The caption and border are
+// known only once the window manager has framed the dialog, so it is centred again then.
 void CenterOnOwner(QWidget* dialog);
+
+// Runs then once the window manager has put its frame around window, which it learns only
+// after mapping: at the first move or resize after showing that finds a frame larger than the
+// window. Without a window manager that never happens and then never runs. A later call for
+// the same window replaces the one waiting.
+void WhenFramed(QWidget* window, std::function<void()> then);
 
 }  // namespace dovrek::platform

@@ -65,18 +65,11 @@ bool CommandToolBar::SetButtons(std::span<const int> commands,
         }
         action->setIcon(QIcon(m_images[image++]));
         action->setIconVisibleInMenu(false);
+        // Qt names the button, for screen readers and as its tip, from the action's text
+        // without the mnemonic and the dots ("Dimensions").
         addAction(action);
-        // The buttons show pictures alone, with no tip taken from the menu's text.
-        widgetForAction(action)->installEventFilter(this);
     }
     return true;
-}
-
-bool CommandToolBar::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        return true;
-    }
-    return QToolBar::eventFilter(watched, event);
 }
 
 QAction* CommandToolBar::ActionFor(int command) const {

@@ -32,9 +32,6 @@ public:
 
     QAction* ActionFor(int command) const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     int m_barId;
     QSize m_imageSize;

@@ -4,6 +4,7 @@
 #include <QFileSystemModel>
 
 #include "platform/resource_text.h"
+#include "platform/window.h"
 #include "resources/ids.h"
 
 namespace dovrek::platform {
@@ -26,6 +27,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, FileDialogKind kind,
     auto dialog = std::make_unique<QFileDialog>(
         owner, String(save ? res::IDS_FILE_SAVE_AS_TITLE : res::IDS_FILE_OPEN_TITLE));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    ApplyDialogColors(dialog.get());
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setNameFilter(String(res::IDS_ALL_FILES_FILTER));

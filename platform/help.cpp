@@ -1,15 +1,21 @@
 #include "platform/help.h"
 
+#include <QAccessibleWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/window.h"
 
 namespace dovrek::platform {
 
@@ -100,6 +106,27 @@ QString HelpFilePathFor(const QString& executablePath) {
     return exe.absoluteDir().filePath(exe.completeBaseName() + QLatin1String(".hlp"));
 }
 
+namespace {
+
+constexpr const char* kHelpPageProperty = "dovrekHelpPage";
+constexpr QSize kPreferredSize{520, 560};
+constexpr QMargins kFrameReserve{8, 32, 8, 8};
+
+// A screen reader meets the viewer as a window and the topic as a document named by its
+// title, with the browser's text inside.
+QAccessibleInterface* HelpAccessible(const QString&, QObject* object) {
+    if (auto* viewer = qobject_cast<HelpViewer*>(object)) {
+        return new QAccessibleWidget(viewer, QAccessible::Window);
+    }
+    if (auto* page = qobject_cast<QWidget*>(object);
+        page && page->property(kHelpPageProperty).toBool()) {
+        return new QAccessibleWidget(page, QAccessible::Document);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 HelpViewer::HelpViewer(std::vector<HelpTopic> topics)
     : QWidget(nullptr, Qt::Window), m_topics(std::move(topics)), m_browser(new HelpBrowser) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -113,9 +140,19 @@ HelpViewer::HelpViewer(std::vector<HelpTopic> topics)
     buttons->addWidget(back);
     buttons->addStretch(1);
     buttons->addWidget(close);
+    static const bool accessible = [] {
+        QAccessible::installFactory(HelpAccessible);
+        return true;
+    }();
+    (void)accessible;
+    m_page = new QWidget;
+    m_page->setProperty(kHelpPageProperty, true);
+    auto* page = new QVBoxLayout(m_page);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_browser);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(m_browser, 1);
+    layout->addWidget(m_page, 1);
     connect(contents, &QPushButton::clicked, this,
             [this] { ShowTopic(QLatin1String(kHelpIndexTopic)); });
     connect(back, &QPushButton::clicked, this, [this] {
@@ -133,7 +170,39 @@ HelpViewer::HelpViewer(std::vector<HelpTopic> topics)
             ShowTopic(url.fragment());
         }
     });
-    resize(520, 560);
+    ApplyDialogColors(this);
+    resize(kPreferredSize);
+}
+
+void HelpViewer::PlaceOver(const QWidget* owner) {
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    if (!screen) {
+        return;
+    }
+    // The frame is not known before the window manager has mapped the window: keep room for
+    // a title bar and borders.
+    const QMargins frame = frameGeometry().size() != size()
+                               ? QMargins(geometry().left() - frameGeometry().left(),
+                                          geometry().top() - frameGeometry().top(),
+                                          frameGeometry().right() - geometry().right(),
+                                          frameGeometry().bottom() - geometry().bottom())
+                               : kFrameReserve;
+    const QRect room = screen->availableGeometry() - frame;
+    resize(kPreferredSize.boundedTo(room.size()));
+    QRect place(QPoint(0, 0), size());
+    place.moveCenter(owner ? owner->frameGeometry().center() : room.center());
+    // Within the screen, the title bar first when it cannot all fit.
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() - place.width() + 1)));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() - place.height() + 1)));
+    move(place.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 const HelpTopic* HelpViewer::Find(const QString& name) const {
@@ -167,6 +236,7 @@ void HelpViewer::Display(const QString& name) {
     m_current = topic->name;
     m_browser->setHtml(topic->html);
     setWindowTitle(topic->title);
+    m_page->setAccessibleName(topic->title);
     emit HistoryChanged();
 }
 

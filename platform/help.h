@@ -43,9 +43,16 @@ public:
     void ShowTopic(const QString& name);
     QString CurrentTopic() const { return m_current; }
     QString CurrentTitle() const;
+    // Centres the viewer over owner (its screen when null), made small enough that it and a
+    // window manager's frame fit on that screen.
+    void PlaceOver(const QWidget* owner);
 
 signals:
     void HistoryChanged();
+
+protected:
+    // Esc closes it, as it closes every dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const HelpTopic* Find(const QString& name) const;
@@ -53,6 +60,7 @@ private:
 
     std::vector<HelpTopic> m_topics;
     QTextBrowser* m_browser;
+    QWidget* m_page;
     QString m_current;
     QStringList m_history;
 };

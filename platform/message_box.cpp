@@ -28,15 +28,7 @@ int ShowMessage(QWidget* owner, std::string_view text) {
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), ToQString(text),
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    if (const auto background = DialogBackground()) {
-        QPalette palette = box.palette();
-        palette.setColor(QPalette::Window, *background);
-        if (const auto ink = DialogText()) {
-            palette.setColor(QPalette::Active, QPalette::WindowText, *ink);
-            palette.setColor(QPalette::Inactive, QPalette::WindowText, *ink);
-        }
-        box.setPalette(palette);
-    }
+    ApplyDialogColors(&box);
     box.exec();
     return res::IDOK;
 }

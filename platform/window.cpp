@@ -13,9 +13,12 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 #include "platform/resource_text.h"
 #include "platform/test_support.h"
@@ -58,13 +61,135 @@ void SetWindowColor(QWidget* widget, const std::optional<QColor>& color, bool fi
     widget->setAutoFillBackground(fill);
 }
 
-// The whole box of a radio button takes the click, not only its circle and text.
+bool Usable(const QWidget* w) {
+    return w->isEnabled() && !w->isHidden();
+}
+
+// A radio group is one tab stop, as dialog managers treat groups: the focused button while the
+// focus is inside it, else the checked one, else the first usable one; none when the group's
+// template gives it no tab stop. Kept current on every change of check, state or focus, so the
+// chain never holds a stale place.
+void RefreshTabStop(QButtonGroup* group) {
+    if (!group) {
+        return;
+    }
+    const QList<QAbstractButton*> buttons = group->buttons();
+    QAbstractButton* stop = nullptr;
+    if (group->property("dovrekTabStop").toBool()) {
+        for (QAbstractButton* b : buttons) {
+            if (b->hasFocus() && Usable(b)) {
+                stop = b;
+            }
+        }
+        if (QAbstractButton* checked = group->checkedButton();
+            !stop && checked && Usable(checked)) {
+            stop = checked;
+        }
+        for (auto it = buttons.begin(); !stop && it != buttons.end(); ++it) {
+            if (Usable(*it)) {
+                stop = *it;
+            }
+        }
+    }
+    for (QAbstractButton* b : buttons) {
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+// An auto-exclusive radio button, so screen readers hear a radio button; its group is a
+// QButtonGroup so that two groups can share one parent. The whole box takes the click, not only
+// the circle and text; the arrow keys move through the group's usable buttons in template
+// order, round the ends, and check the one they land on.
 class RadioButton : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+        const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+        if (!group() || (!forward && !back) || event->modifiers() != Qt::NoModifier) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        const QList<QAbstractButton*> buttons = group()->buttons();
+        const qsizetype n = buttons.size();
+        const qsizetype at = buttons.indexOf(this);
+        for (qsizetype step = 1; step < n; ++step) {
+            QAbstractButton* next = buttons[((forward ? at + step : at - step) % n + n) % n];
+            if (Usable(next)) {
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                next->click();
+                return;
+            }
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QRadioButton::focusInEvent(event);
+        RefreshTabStop(group());
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QRadioButton::focusOutEvent(event);
+        RefreshTabStop(group());
+    }
+    void changeEvent(QEvent* event) override {
+        QRadioButton::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange) {
+            RefreshTabStop(group());
+        }
+    }
+    bool event(QEvent* event) override {
+        const bool done = QRadioButton::event(event);
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+            RefreshTabStop(group());
+        }
+        return done;
+    }
+};
+
+// What a screen reader says for a label or unit: its text without mnemonic and colon.
+QString Spoken(const QString& text) {
+    QString s = WithoutMnemonics(text).trimmed();
+    while (s.endsWith(QLatin1Char(':'))) {
+        s.chop(1);
+    }
+    return s.trimmed();
+}
+
+bool OnTheSameLine(const res::ControlTemplate& a, const res::ControlTemplate& b) {
+    return std::abs((2 * a.y + a.cy) - (2 * b.y + b.cy)) <= 8;
+}
+
+// Horizontal gap from a static text to an edit on its line; negative when they overlap.
+int GapBetween(const res::ControlTemplate& text, const res::ControlTemplate& edit) {
+    return text.x >= edit.x ? text.x - (edit.x + edit.cx) : edit.x - (text.x + text.cx);
+}
+
+// The style marks a default button with the frame it gives a focused one, so the focus could
+// not be seen on it: every focused button also gets the style's focus rectangle inside.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus()) {
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionButton button;
+        initStyleOption(&button);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &button, this);
+        focus.backgroundColor = palette().color(QPalette::Button);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 };
 
 // An etched frame with the title set into its top line, which stays visible on any ground.
@@ -91,6 +216,20 @@ std::optional<QColor> DialogBackground() {
 }
 std::optional<QColor> DialogText() {
     return g_dialogText;
+}
+
+void ApplyDialogColors(QWidget* window) {
+    if (!window || !g_dialogBackground) {
+        return;
+    }
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, *g_dialogBackground);
+    if (g_dialogText) {
+        // Disabled texts keep the greyed colour of the style.
+        palette.setColor(QPalette::Active, QPalette::WindowText, *g_dialogText);
+        palette.setColor(QPalette::Inactive, QPalette::WindowText, *g_dialogText);
+    }
+    window->setPalette(palette);
 }
 
 void RegisterCustomControl(std::string className, CustomControlFactory factory) {
@@ -167,6 +306,7 @@ QWidget* TemplateWindow::BuildSurface(QWidget* parent) {
                 group = int(m_radioGroups.size());
                 auto* buttons = new QButtonGroup(surface);
                 buttons->setExclusive(true);
+                buttons->setProperty("dovrekTabStop", (ctl.style & res::CS_TABSTOP) != 0);
                 m_radioGroups.push_back(buttons);
                 inGroup = true;
             }
@@ -179,10 +319,14 @@ QWidget* TemplateWindow::BuildSurface(QWidget* parent) {
         }
     }
 
-    // Template order is tab order.
+    // Template order is tab order. Every control that can take the focus is chained, so the
+    // focus policies alone decide which are stops as controls are enabled and groups checked.
+    for (QButtonGroup* buttons : m_radioGroups) {
+        RefreshTabStop(buttons);
+    }
     QWidget* previous = nullptr;
     for (const Control& c : m_controls) {
-        if (c.widget && (c.widget->focusPolicy() & Qt::TabFocus)) {
+        if (c.widget && c.widget->focusPolicy() != Qt::NoFocus) {
             if (previous) {
                 QWidget::setTabOrder(previous, c.widget);
             }
@@ -195,8 +339,49 @@ QWidget* TemplateWindow::BuildSurface(QWidget* parent) {
             c.widget->lower();
         }
     }
+    NameEditsFromTheirTexts();
     ApplyColors();
     return surface;
+}
+
+// Each static text on an edit's line belongs to the nearest edit: before it, it names the edit;
+// after it, it is the edit's unit and describes it. Labels that change (the converter's) rename.
+void TemplateWindow::NameEditsFromTheirTexts() {
+    m_spokenTexts.clear();
+    for (const Control& text : m_controls) {
+        if (text.tpl->kind != res::ControlKind::Static || (text.tpl->style & res::CS_HIDDEN) ||
+            !text.widget) {
+            continue;
+        }
+        const Control* nearest = nullptr;
+        for (const Control& edit : m_controls) {
+            if (edit.tpl->kind == res::ControlKind::Edit && edit.widget &&
+                OnTheSameLine(*text.tpl, *edit.tpl) && GapBetween(*text.tpl, *edit.tpl) >= 0 &&
+                (!nearest ||
+                 GapBetween(*text.tpl, *edit.tpl) < GapBetween(*text.tpl, *nearest->tpl))) {
+                nearest = &edit;
+            }
+        }
+        if (nearest) {
+            m_spokenTexts.push_back(
+                SpokenText{text.widget, nearest->widget, text.tpl->x < nearest->tpl->x});
+        }
+    }
+    for (const SpokenText& spoken : m_spokenTexts) {
+        Speak(spoken);
+    }
+}
+
+void TemplateWindow::Speak(const SpokenText& spoken) {
+    const auto* label = qobject_cast<QLabel*>(spoken.text.data());
+    if (!label || !spoken.edit) {
+        return;
+    }
+    if (spoken.names) {
+        spoken.edit->setAccessibleName(Spoken(label->text()));
+    } else {
+        spoken.edit->setAccessibleDescription(Spoken(label->text()));
+    }
 }
 
 void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup) {
@@ -237,9 +422,10 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
         }
         case res::ControlKind::RadioButton: {
             auto* radio = new RadioButton(text, m_surface);
-            radio->setAutoExclusive(false);
-            radio->setFocusPolicy(takesFocus);
-            m_radioGroups[std::size_t(radioGroup)]->addButton(radio);
+            QButtonGroup* buttons = m_radioGroups[std::size_t(radioGroup)];
+            buttons->addButton(radio);
+            QObject::connect(radio, &QRadioButton::toggled, buttons,
+                             [buttons] { RefreshTabStop(buttons); });
             QObject::connect(radio, &QRadioButton::clicked, radio, [this, id] {
                 if (m_exchangeDepth == 0) {
                     OnClicked(id);
@@ -250,7 +436,7 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
         }
         case res::ControlKind::PushButton:
         case res::ControlKind::DefPushButton: {
-            auto* button = new QPushButton(text, m_surface);
+            auto* button = new PushButton(text, m_surface);
             button->setAutoDefault(false);
             button->setDefault(ctl.kind == res::ControlKind::DefPushButton);
             button->setFocusPolicy(takesFocus);
@@ -300,6 +486,7 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
 }
 
 void TemplateWindow::DestroySurface() {
+    m_spokenTexts.clear();
     m_controls.clear();
     m_radioGroups.clear();
     delete m_surface.data();
@@ -431,6 +618,11 @@ void TemplateWindow::SetItemText(int id, std::string_view value) {
         edit->setText(text);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
+        for (const SpokenText& spoken : m_spokenTexts) {
+            if (spoken.text == w) {
+                Speak(spoken);
+            }
+        }
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(text);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
@@ -441,7 +633,10 @@ void TemplateWindow::SetItemText(int id, std::string_view value) {
 void TemplateWindow::FocusFirstTabStop() {
     for (const Control& c : m_controls) {
         QWidget* w = c.widget;
-        if (w && (c.tpl->style & res::CS_TABSTOP) && w->isEnabled() && !w->isHidden()) {
+        // A radio group's stop is the button that holds the group's tab focus.
+        const bool stop = c.group >= 0 ? (w && (w->focusPolicy() & Qt::TabFocus))
+                                       : (c.tpl->style & res::CS_TABSTOP) != 0;
+        if (w && stop && w->isEnabled() && !w->isHidden()) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }

@@ -44,6 +44,9 @@ enum class CtlColor {
 void SetDialogColors(QColor background, QColor text);
 std::optional<QColor> DialogBackground();
 std::optional<QColor> DialogText();
+// Gives a window that is not built from a template (message and file dialogs, the help
+// viewer) the dialog look: its ground and texts; edits and lists keep the system's colours.
+void ApplyDialogColors(QWidget* window);
 
 // Custom controls of a template (ControlKind::Custom) are made by the factory registered
 // for their class name, e.g. "VBControl"; the factory reads the control's text itself.
@@ -171,7 +174,16 @@ private:
         int group;  // radio group index, -1 for others
     };
 
+    // A static text that names an edit (a label before it) or describes it (a unit after it).
+    struct SpokenText {
+        QPointer<QWidget> text;
+        QPointer<QWidget> edit;
+        bool names;
+    };
+
     const Control* Find(int id) const;
+    void NameEditsFromTheirTexts();
+    void Speak(const SpokenText& spoken);
     std::vector<QWidget*> RadioGroupOf(int firstId) const;
     void MakeControl(const res::ControlTemplate& ctl, int radioGroup);
     void OnReturnKey();
@@ -183,6 +195,7 @@ private:
     QPointer<QWidget> m_surface;
     std::vector<Control> m_controls;
     std::vector<QButtonGroup*> m_radioGroups;
+    std::vector<SpokenText> m_spokenTexts;
     int m_exchangeDepth = 0;
     std::map<int, std::unique_ptr<QTimer>> m_realTimers;
 };

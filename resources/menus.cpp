@@ -77,6 +77,24 @@ constexpr KeyTable kKeyTables[] = {
     {IDR_MAINFRAME, kFrameKeys},
 };
 
+// Commands that a toolbar button gives but no menu of the program lists.
+constexpr MenuItem kUnlistedCommands[] = {
+    {"&Print...", ID_FILE_PRINT, MF_NONE, {}},
+    {"&Help", ID_CONTEXT_HELP, MF_NONE, {}},
+};
+
+std::string_view FindText(std::span<const MenuItem> items, int command) {
+    for (const MenuItem& item : items) {
+        if (item.command == command && (item.flags & (MF_POPUP | MF_SEPARATOR)) == 0) {
+            return item.text;
+        }
+        if (const std::string_view found = FindText(item.items, command); !found.empty()) {
+            return found;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 const Menu* FindMenu(int id) {
@@ -93,6 +111,14 @@ const KeyTable* FindKeyTable(int id) {
             return &k;
     }
     return nullptr;
+}
+
+std::string_view CommandText(int command) {
+    for (const Menu& m : kMenus) {
+        if (const std::string_view text = FindText(m.items, command); !text.empty())
+            return text;
+    }
+    return FindText(kUnlistedCommands, command);
 }
 
 }  // namespace dovrek::res

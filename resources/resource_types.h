@@ -103,6 +103,8 @@ struct KeyTable {
 // Look-ups; nullptr or an empty view when the id does not exist.
 const DialogTemplate* FindDialogTemplate(int id);
 const Menu* FindMenu(int id);
+// A command's item text as a menu gives it ("&Dimensions..."); empty for no such command.
+std::string_view CommandText(int command);
 const KeyTable* FindKeyTable(int id);
 std::string_view LoadString(int id);
 

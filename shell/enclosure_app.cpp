@@ -36,7 +36,10 @@ CEnclosureApp::~CEnclosureApp() {
 }
 
 int CEnclosureApp::Run(int& argc, char** argv) {
-    QApplication qt(argc, argv);
+    // The command line is ignored, Qt's own options included: Qt is handed only the name.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    QApplication qt(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::InstallMenuStyle();
     const QString exe = QCoreApplication::applicationFilePath();

@@ -206,8 +206,10 @@ bool CMainFrame::Create() {
     if (!m_wndToolBar->LoadBitmap(platform::ToQString(BitmapPath(IDR_MAINFRAME)))) {
         return false;
     }
-    if (!m_wndToolBar->SetButtons(kButtons,
-                                  [this](int command) { return MakeAction(command, {}); })) {
+    // Buttons whose command no menu lists still get its words (Print, Help).
+    if (!m_wndToolBar->SetButtons(kButtons, [this](int command) {
+            return MakeAction(command, platform::ToQString(CommandText(command)));
+        })) {
         return false;
     }
     m_wndStatusBar = new platform::FrameStatusBar(IDW_STATUS_BAR, this);
@@ -576,6 +578,9 @@ void CMainFrame::ShowHelpTopic(const QString& topic) {
         m_help = new platform::HelpViewer(std::move(*topics));
     }
     m_help->ShowTopic(topic);
+    if (!m_help->isVisible()) {
+        m_help->PlaceOver(this);
+    }
     m_help->show();
     m_help->raise();
     m_help->activateWindow();

@@ -2,8 +2,9 @@
 // typed texts, the number-of-speakers rule, the box-volume flag, idle counting and the
 // suitability dialog.
 #include <QAbstractButton>
-#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "engine/messages.h"
 #include "form_fixture.h"
@@ -163,35 +164,6 @@ private slots:
                 id == IDC_F3 || id == IDC_BOXFREQ || id == IDC_RIPPLE || id == IDC_VENTLENGTH;
             QCOMPARE(f->Edit(id)->isReadOnly(), readOnly);
         }
-    }
-
-    void everyControlHasAnAccessibleName_data() {
-        QTest::addColumn<int>("id");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("Vas") << IDC_VAS << "Volume (Vas)";
-        QTest::newRow("Qts") << IDC_QTS << "Speaker Q (Qts)";
-        QTest::newRow("F3L") << IDC_F3L << "3dB Rolloff (F3L)";
-        QTest::newRow("speakers") << IDC_SPEAKERCOUNT << "Number of Speakers";
-        QTest::newRow("box volume") << IDC_BOXVOLUME << "Box Volume";
-        QTest::newRow("gain") << IDC_GAIN << "Gain";
-        QTest::newRow("isobaric") << IDC_ISOBARIC << "Isobaric";
-        QTest::newRow("calculate") << IDC_CALCULATE << "Calculate";
-    }
-    void everyControlHasAnAccessibleName() {
-        QFETCH(int, id);
-        QFETCH(QString, name);
-        QCOMPARE(f->view->GetDlgItem(id)->accessibleName(), name);
-        // What a screen reader hears for each control with an id of its own.
-        for (const res::ControlTemplate& c : f->view->Template()->controls) {
-            if (c.id == IDC_STATIC || c.kind == res::ControlKind::Static) {
-                continue;
-            }
-            QAccessibleInterface* spoken =
-                QAccessible::queryAccessibleInterface(f->view->GetDlgItem(c.id));
-            QVERIFY2(spoken && !spoken->text(QAccessible::Name).isEmpty(),
-                     qPrintable(QString::number(c.id)));
-        }
-        QCOMPARE(f->Edit(IDC_VAS)->accessibleDescription(), QStringLiteral("cu. ft."));
     }
 
     void colouredGreyBehindEverythingButTheEdits() {
@@ -484,6 +456,71 @@ private slots:
         f->Type(IDC_SPEAKERCOUNT, "2");
         QVERIFY(f->view->IsChecked(IDC_ISOBARIC));
         QCOMPARE(f->view->Record().m_nCoupling, DriverCoupling::Isobaric);
+    }
+
+    // --- the keyboard alone -------------------------------------------------------------
+
+    // Tab from Number of Speakers, arrows down the group, Enter: the coupling calculated.
+    void aCouplingIsChosenWithTabAndArrows_data() {
+        QTest::addColumn<QStringList>("counts");  // typed in turn, the last one stands
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<int>("landsOn");  // after Tab from the count, 0 for none
+        QTest::addColumn<int>("coupling");
+        QTest::newRow("0 skips the group") << QStringList{"0"} << 0 << 0 << -1;
+        QTest::newRow("1 skips the group") << QStringList{"1"} << 0 << 0 << -1;
+        QTest::newRow("2 acoustic coupled") << QStringList{"2"} << 0 << IDC_ACOUSTIC_COUPLED << 0;
+        QTest::newRow("2 isobaric") << QStringList{"2"} << 1 << IDC_ACOUSTIC_COUPLED << 1;
+        QTest::newRow("3 has one button") << QStringList{"3"} << 1 << IDC_ACOUSTIC_COUPLED << 0;
+        QTest::newRow("4 skips isobaric") << QStringList{"4"} << 1 << IDC_ACOUSTIC_COUPLED << 2;
+        QTest::newRow("8 round to acoustic coupled")
+            << QStringList{"8"} << 2 << IDC_ACOUSTIC_COUPLED << 0;
+        QTest::newRow("8 then 2 reaches isobaric")
+            << QStringList{"8", "2"} << 1 << IDC_ACOUSTIC_COUPLED << 1;
+    }
+    void aCouplingIsChosenWithTabAndArrows() {
+        QFETCH(QStringList, counts);
+        QFETCH(int, downs);
+        QFETCH(int, landsOn);
+        QFETCH(int, coupling);
+        TypeAll(kDriver);
+        f->Type(IDC_QTC, "0.707");
+        for (const QString& count : counts) {
+            f->Type(IDC_SPEAKERCOUNT, count);
+            if (count != counts.back()) {  // Acoustic/Isobaric, left checked for the next count
+                QTest::keyClick(f->Edit(IDC_SPEAKERCOUNT), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                QVERIFY(f->view->IsChecked(IDC_ACOUSTIC_ISOBARIC));
+            }
+        }
+        f->Edit(IDC_SPEAKERCOUNT)->setFocus();
+        QTest::keyClick(f->Edit(IDC_SPEAKERCOUNT), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 f->view->GetDlgItem(landsOn ? landsOn : IDC_BOXVOLUME));
+        for (int i = 0; i < downs; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(int(f->view->Record().m_nCoupling), coupling);
+        // Enter calculated; a count of 0 empties the field, which leaves nothing to show.
+        QCOMPARE(f->Text(IDC_F3).empty(), counts.back() == "0");
+        QVERIFY(f->messages->Texts().empty());
+    }
+
+    // The frame's key table makes copying do nothing here, so no menu offers it either.
+    void aFieldOffersNoContextMenu() {
+        QWidget* offered = nullptr;
+        QTimer::singleShot(0, [&] {
+            offered = QApplication::activePopupWidget();
+            if (offered) {
+                offered->close();
+            }
+        });
+        QLineEdit* vas = f->Edit(IDC_VAS);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                vas->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(vas, &event);
+        QCoreApplication::processEvents();
+        QVERIFY(!offered);
     }
 
     // --- idle counting -------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The template window, driven through a form view: controls by id, data exchange,
 // notices, tab order, Enter, colours, custom controls and dialog units.
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,7 @@ namespace {
 
 enum : int { kName = 11, kNote = 12, kShown = 13, kFirst = 20, kSecond = 21, kThird = 22 };
 enum : int { kRun = 30, kOther = 31, kLocked = 14, kPlain = 15, kCustom = 40 };
+enum : int { kLeft = 25, kRight = 26 };  // a second group on the same ground, no tab stop
 
 constexpr res::ControlTemplate kControls[] = {
     {-1, ControlKind::GroupBox, "Box", 0, 0, 100, 80, res::CS_NONE},
@@ -37,6 +39,8 @@ constexpr res::ControlTemplate kControls[] = {
     {-1, ControlKind::Static, "", 104, 34, 40, 8, res::CS_GROUP},
     {kRun, ControlKind::DefPushButton, "Run", 150, 4, 50, 14, res::CS_TABSTOP},
     {kOther, ControlKind::PushButton, "Other", 150, 20, 50, 14, res::CS_TABSTOP},
+    {kLeft, ControlKind::RadioButton, "L", 150, 40, 40, 10, res::CS_GROUP},
+    {kRight, ControlKind::RadioButton, "R", 150, 50, 40, 10, res::CS_NONE},
     {kCustom, ControlKind::Custom, "LIB;Thing;Hello", 0, 100, 200, 20, res::CS_NONE, "Probe"},
 };
 constexpr res::DialogTemplate kForm{1,        {}, 0, 0, 200, 120, "MS Sans Serif", 8, res::DS_CHILD,
@@ -232,6 +236,84 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::number(id));
         }
+    }
+
+    void radioButtonsAreAnnouncedAsRadioButtonsWithTheirCheck() {
+        Radio(kSecond)->click();
+        for (int id : {int(kFirst), int(kSecond), int(kLeft)}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Radio(id));
+            QVERIFY(a);
+            QCOMPARE(a->role(), QAccessible::RadioButton);
+            QCOMPARE(bool(a->state().checked), id == kSecond);
+        }
+        // Two groups on one ground are independent.
+        Radio(kLeft)->click();
+        QVERIFY(Radio(kSecond)->isChecked());
+        QVERIFY(Radio(kLeft)->isChecked());
+    }
+
+    void aRadioGroupIsOneTabStopOnItsCheckedButton() {
+        auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        auto focused = [] { return QApplication::focusWidget()->objectName().toInt(); };
+        auto checked = [this] {
+            for (int id : {int(kFirst), int(kSecond), int(kThird)}) {
+                if (Radio(id)->isChecked()) {
+                    return id;
+                }
+            }
+            return 0;
+        };
+        m_view->SetFocus(kNote);
+        key(Qt::Key_Tab);  // none checked: the first usable button
+        QCOMPARE(std::pair(focused(), checked()), std::pair(int(kFirst), 0));
+        key(Qt::Key_Down);  // moves and checks
+        QCOMPARE(std::pair(focused(), checked()), std::pair(int(kSecond), int(kSecond)));
+        key(Qt::Key_Down);  // skips the disabled one, round the end
+        QCOMPARE(std::pair(focused(), checked()), std::pair(int(kFirst), int(kFirst)));
+        key(Qt::Key_Up);
+        QCOMPARE(std::pair(focused(), checked()), std::pair(int(kSecond), int(kSecond)));
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), int(kRun));
+        key(Qt::Key_Backtab);  // back to the checked one, from behind
+        QCOMPARE(focused(), int(kSecond));
+        key(Qt::Key_Backtab);
+        QCOMPARE(focused(), int(kNote));
+
+        // A check written by code moves the stop; a disabled checked button hands it to the
+        // first usable one.
+        m_view->m_nChoice = 0;
+        m_view->UpdateData(false);
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), int(kFirst));
+        m_view->EnableWindow(kThird, true);
+        m_view->m_nChoice = 2;
+        m_view->UpdateData(false);
+        m_view->EnableWindow(kFirst, false);
+        m_view->EnableWindow(kThird, false);
+        m_view->SetFocus(kNote);
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), int(kSecond));
+
+        // The group without a tab stop is never reached by Tab, but arrows work in it.
+        Radio(kLeft)->setFocus();
+        key(Qt::Key_Down);
+        QCOMPARE(focused(), int(kRight));
+        QVERIFY(Radio(kRight)->isChecked());
+        QCOMPARE(m_view->m_events.back(), std::string("click 26"));
+        for (int i = 0; i < 6; ++i) {
+            key(Qt::Key_Tab);
+            QVERIFY(focused() != kLeft && focused() != kRight);
+        }
+    }
+
+    void aFocusedButtonShowsItsFocus() {
+        auto* run = m_view->Item<QPushButton>(kRun);
+        m_view->SetFocus(kName);
+        const QImage without = run->grab().toImage();
+        m_view->SetFocus(kOther);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(run->hasFocus());
+        QVERIFY(run->grab().toImage() != without);
     }
 
     void enterRunsTheFocusedOrTheDefaultButton() {

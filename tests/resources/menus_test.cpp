@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -69,22 +70,39 @@ TEST(Menus, FrameMenuHasNoEnclosureMenu) {
     EXPECT_EQ(FindMenu(IDD_ABOUTBOX), nullptr);
 }
 
+// Each command's status-bar prompt, the string with the command's number.
+const std::map<int, std::string_view> kPrompts = {
+    {ID_APP_EXIT, "Quit the application; prompts to save documents"},
+    {ID_ENCLOSURE_SEALED, "Make this a Sealed Enclosure."},
+    {ID_ENCLOSURE_VENTED, "Make this a Vented Enclosure."},
+    {ID_ENCLOSURE_REFLEX, "Make this a Single Reflex Band-Pass enclosure."},
+    {ID_ENCLOSURE_BOXCALC, "Calculate Enclosure values."},
+    {ID_ENCLOSURE_DIMENSIONS, "Determine dimensions for an enclosure of a given volume."},
+    {ID_ENCLOSURE_CONVERSION, "Convert between different unit types."},
+    {ID_ENCLOSURE_SPEAKERDB, "Open the Speaker Database dialog box."},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
+    {ID_HELP_INDEX, "List Help topics"},
+    {ID_HELP_USING, "Display instructions about how to use help"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright"},
+    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows"},
+    {ID_HELP, "Display help for current task or command"},
+};
+
 void ExpectPrompts(std::span<const MenuItem> items) {
     for (const MenuItem& item : items) {
         if ((item.flags & (MF_POPUP | MF_SEPARATOR)) == 0) {
-            EXPECT_FALSE(LoadString(item.command).empty()) << item.text;
+            EXPECT_TRUE(kPrompts.contains(item.command)) << item.text;
         }
         ExpectPrompts(item.items);
     }
 }
 
-TEST(Menus, EveryCommandHasAPrompt) {
+TEST(Menus, EveryCommandHasItsPrompt) {
     for (int id : {IDR_MAINFRAME, IDR_BACKTYPE})
         ExpectPrompts(FindMenu(id)->items);
-    EXPECT_EQ(LoadString(ID_ENCLOSURE_REFLEX), "Make this a Single Reflex Band-Pass enclosure.");
-    EXPECT_EQ(LoadString(ID_CONTEXT_HELP),
-              "Display help for clicked on buttons, menus and windows");
-    EXPECT_EQ(LoadString(ID_HELP), "Display help for current task or command");
+    for (const auto& [command, prompt] : kPrompts)
+        EXPECT_EQ(LoadString(command), prompt) << command;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/control_bars.h"
 #include "platform/help.h"
 #include "platform/menus.h"
+#include "platform/window.h"
 #include "resources/ids.h"
 #include "shell/help_topics.h"
 #include "started.h"
@@ -247,9 +248,10 @@ void ShellTest::aboutBoxIsCentredOnItsOwner() {
         const int menuBottom = frame->menuWidget()->geometry().bottom() + 1;
         const QPoint clientCentre =
             frame->mapToGlobal(QPoint(700 / 2, menuBottom + (500 - menuBottom) / 2));
-        // Centred as built, before the window system added its frame.
-        QCOMPARE(about.frameGeometry().topLeft(),
-                 clientCentre - QPoint(about.width() / 2, about.height() / 2));
+        // The whole window, border included, once the window system has framed it.
+        const QRect whole = about.frameGeometry();
+        QVERIFY(whole.size() != about.size());
+        QCOMPARE(whole.topLeft(), clientCentre - QPoint(whole.width() / 2, whole.height() / 2));
         about.EndDialog(res::IDOK);
     });
     frame->ToolBar()->ActionFor(res::ID_APP_ABOUT)->trigger();
@@ -365,7 +367,10 @@ void ShellTest::fileDialogsListEveryFile() {
     QVERIFY(model->flags(readme) & Qt::ItemIsEnabled);
     open->close();
 
+    // They wear the dialog grey, as every window of the program does.
+    platform::SetDialogColors(QColor(192, 192, 192), Qt::black);
     auto save = platform::MakeFileDialog(nullptr, FileDialogKind::SaveAs, "Untitled");
+    QCOMPARE(save->palette().color(QPalette::Window), QColor(192, 192, 192));
     QCOMPARE(save->windowTitle(), QString("File Save As"));
     QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
     QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program on an X server of its own with an empty configuration folder,
 # waits for the frame to map and for the attract screen to come up over it as a modal
-# window, dismisses with Return any modal window that is up, ends the program through
-# File > Exit, and checks that it exited with 0 and, having nothing to keep, created no
-# profile.
+# window, reads a few controls over the accessibility bus where it can, dismisses with
+# Return any modal window that is up, ends the program through File > Exit, and checks that
+# it exited with 0 and, having nothing to keep, created no profile.
 #   smoke.sh path/to/dovrek
 set -euo pipefail
 
@@ -32,7 +32,12 @@ if [ -z "${DOVREK_SMOKE_DISPLAY:-}" ]; then
   exit 0
 fi
 
-# On the X server from here on.
+# On the X server from here on. Qt speaks to the accessibility bus only when asked to.
+reader=
+if command -v dbus-run-session >/dev/null && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+  reader=$(dirname "$(realpath "$0")")/atspi_read.py
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+fi
 "$exe" &
 pid=$!
 frame=$(timeout 30 xdotool search --sync --name '^Dovrek Windows Application$' | head -n 1) ||
@@ -53,6 +58,14 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [ -n "$attract" ] || { kill "$pid" 2>/dev/null; fail "no attract screen came up at start"; }
+
+if [ -n "$reader" ]; then
+  timeout 60 /usr/bin/python3 "$reader" "$(basename "$exe")" ||
+    { kill "$pid" 2>/dev/null; fail "a screen reader does not hear what it should"; }
+  echo "smoke: the accessibility bus reads the form and the attract screen"
+else
+  echo "smoke: no accessibility bus check (needs dbus-run-session and python3-pyatspi)"
+fi
 
 deadline=$((SECONDS + 60))
 while kill -0 "$pid" 2>/dev/null; do
