@@ -191,7 +191,8 @@ struct ChartLayout {
 PanelLayout LayoutPanel(const Panel& panel, const Axis& x, const Axis& y, const Rect& plot);
 
 // The whole chart at the given width: heading, legend, then the panels sharing one
-// frequency axis that spans every series, widened to the grid lines next to its ends; each panel's own value axis fits its data.
+// frequency axis that spans every series, widened to the grid lines next to its ends; each
+// panel's own value axis fits its data.
 ChartLayout LayoutChart(const ChartSpec& spec, double width = 800);
 
 // Axis caption of a quantity, with its unit, e.g. "Cone excursion (mm)".

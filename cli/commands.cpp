@@ -1,7 +1,12 @@
 #include "cli/commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -209,11 +214,30 @@ int RunBatchCommand(std::span<const std::string_view> args) {
     // --echo only parses and re-emits each line: the baseline of the batch benchmark.
     constexpr OptionDef kOptionDefs[] = {{"echo", false}, kUnitsOption};
     const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
-    RejectUnexpected(parsed, 0);
-    const int status = RunBatch(parsed.Has("echo") ? BatchMode::Echo : BatchMode::Calculate,
-                                STDIN_FILENO, STDOUT_FILENO, UnitsOf(parsed));
+    RejectUnexpected(parsed, 1);
+    const std::string path = parsed.Positionals().empty() ? "-" : parsed.Positionals().front();
+    const bool fromFile = path != "-";
+    int in = STDIN_FILENO;
+    if (fromFile) {
+        in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (in < 0 || ::fstat(in, &info) != 0 || S_ISDIR(info.st_mode)) {
+            const int error = in < 0 ? errno : EISDIR;
+            if (in >= 0) {
+                ::close(in);
+            }
+            Print(stderr, "dovrek-calc: cannot read " + path + ": " + std::strerror(error) + "\n");
+            return kIoError;
+        }
+    }
+    const int status = RunBatch(parsed.Has("echo") ? BatchMode::Echo : BatchMode::Calculate, in,
+                                STDOUT_FILENO, UnitsOf(parsed));
+    if (fromFile) {
+        ::close(in);
+    }
     if (status != 0) {
-        Print(stderr, "dovrek-calc: reading or writing the batch failed\n");
+        Print(stderr, fromFile ? "dovrek-calc: reading " + path + " or writing the batch failed\n"
+                               : std::string("dovrek-calc: reading or writing the batch failed\n"));
         return kIoError;
     }
     return kCompleted;

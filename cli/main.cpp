@@ -21,7 +21,7 @@ constexpr std::string_view kUsage =
     "                   [--power W [--sd CM2 [--xmax MM]]] [--cabin-corner HZ | --cabin-length M]\n"
     "                   [--cabin-slope DB] [--from HZ] [--to HZ]\n"
     "                   [--points-per-octave N | --freq F ...] [--csv | --json]\n"
-    "       dovrek-calc batch < designs.jsonl\n"
+    "       dovrek-calc batch [FILE | -]\n"
     "       dovrek-calc plot sealed|vented|bandpass [design and response options] --output FILE|-\n"
     "       dovrek-calc plot --designs FILE.jsonl [response options] --output FILE|-\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"

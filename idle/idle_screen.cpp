@@ -5,6 +5,7 @@
 
 #include "idle/imprint_text.h"
 #include "platform/application.h"
+#include "platform/pictures.h"
 #include "platform/resource_text.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
@@ -34,8 +35,9 @@ bool CIdleScreenDlg::OnInitDialog() {
         owner->installEventFilter(this);
     }
     const std::string_view path = res::BitmapPath(res::IDB_LOGO);
-    m_bmLogo = QPixmap(platform::ToQString(path));
-    m_rcLogo = QRect(kLogoOrigin, m_bmLogo.size());
+    // The drawing made for this screen's scale, so that it is never magnified.
+    m_bmLogo = platform::LoadPicture(platform::ToQString(path), devicePixelRatioF());
+    m_rcLogo = QRect(kLogoOrigin, m_bmLogo.deviceIndependentSize().toSize());
     return true;
 }
 

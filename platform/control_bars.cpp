@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "platform/menus.h"
+#include "platform/pictures.h"
 #include "platform/resource_text.h"
 #include "resources/ids.h"
 
@@ -28,16 +29,28 @@ CommandToolBar::CommandToolBar(int barId, QWidget* parent) : QToolBar(parent), m
 }
 
 bool CommandToolBar::LoadBitmap(const QString& path, QSize imageSize) {
-    const QPixmap strip(path);
-    if (strip.isNull() || imageSize.isEmpty() || strip.height() < imageSize.height()) {
+    // The strip at every scale drawn for the screens there are; Qt picks the one that suits.
+    const QList<QPixmap> strips = LoadPictureScales(path, qApp->devicePixelRatio());
+    if (strips.isEmpty() || imageSize.isEmpty() || strips.front().height() < imageSize.height()) {
         return false;
     }
     m_images.clear();
     m_imageSize = imageSize;
-    for (int x = 0; x + imageSize.width() <= strip.width(); x += imageSize.width()) {
-        QPixmap image = strip.copy(QRect(QPoint(x, 0), imageSize));
-        image.setMask(image.createMaskFromColor(kPictureGround, Qt::MaskInColor));
-        m_images.push_back(image);
+    for (int x = 0; x + imageSize.width() <= strips.front().width(); x += imageSize.width()) {
+        QIcon icon;
+        QPixmap image;
+        for (const QPixmap& strip : strips) {
+            const qreal scale = strip.devicePixelRatio();
+            image = strip.copy(QRect(QPoint(x, 0) * scale, imageSize * scale));
+            image.setMask(image.createMaskFromColor(kPictureGround, Qt::MaskInColor));
+            image.setDevicePixelRatio(scale);
+            icon.addPixmap(image);
+        }
+        // Qt would magnify the 1x image for a screen scaled by 1.5; it takes an exact one.
+        if (const qreal ratio = qApp->devicePixelRatio(); ratio < image.devicePixelRatio()) {
+            icon.addPixmap(ReducedToRatio(image, ratio));
+        }
+        m_images.push_back(icon);
     }
     setIconSize(imageSize);
     return !m_images.empty();
@@ -63,7 +76,7 @@ bool CommandToolBar::SetButtons(std::span<const int> commands,
         if (!action) {
             return false;
         }
-        action->setIcon(QIcon(m_images[image++]));
+        action->setIcon(m_images[image++]);
         action->setIconVisibleInMenu(false);
         // Qt names the button, for screen readers and as its tip, from the action's text
         // without the mnemonic and the dots ("Dimensions").

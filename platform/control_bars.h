@@ -2,6 +2,7 @@
 // status bar with a message pane and lock-key indicators.
 #pragma once
 
+#include <QIcon>
 #include <QStatusBar>
 #include <QToolBar>
 #include <functional>
@@ -23,8 +24,9 @@ public:
 
     int BarId() const { return m_barId; }
 
-    // Cuts `path` into images of the given size, left to right. False when the picture
-    // cannot be read or holds no whole image.
+    // Cuts `path` into images of the given size, left to right, and its "@2x" and "@3x"
+    // drawings into the same images at those scales. False when the picture cannot be read
+    // or holds no whole image.
     bool LoadBitmap(const QString& path, QSize imageSize = QSize(16, 15));
     // One button per command, the action that `actionFor` gives for it, wearing the images
     // in order (in the toolbar only); false when there are more buttons than images.
@@ -35,7 +37,7 @@ public:
 private:
     int m_barId;
     QSize m_imageSize;
-    std::vector<QPixmap> m_images;
+    std::vector<QIcon> m_images;
 };
 
 // The state of the three lock keys, as the keyboard's indicators show it.

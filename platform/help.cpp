@@ -103,7 +103,15 @@ std::optional<std::vector<HelpTopic>> LoadHelpFile(const QString& path) {
 
 QString HelpFilePathFor(const QString& executablePath) {
     const QFileInfo exe(executablePath);
-    return exe.absoluteDir().filePath(exe.completeBaseName() + QLatin1String(".hlp"));
+    const QString name = exe.completeBaseName();
+    const QString file = name + QLatin1String(".hlp");
+    // Installed under a prefix the file is in share/<name>/; the build tree keeps it beside.
+    const QString installed =
+        exe.absoluteDir().filePath(QLatin1String("../share/") + name + QLatin1Char('/') + file);
+    if (QFileInfo(installed).isFile()) {
+        return QDir::cleanPath(installed);
+    }
+    return exe.absoluteDir().filePath(file);
 }
 
 namespace {

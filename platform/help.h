@@ -28,7 +28,8 @@ struct HelpTopic {
 std::optional<std::vector<HelpTopic>> ParseHelpFile(const QByteArray& bytes);
 std::optional<std::vector<HelpTopic>> LoadHelpFile(const QString& path);
 
-// "<executable's folder>/<executable name>.hlp"
+// "<executable's folder>/../share/<name>/<name>.hlp" when that file exists, else
+// "<executable's folder>/<name>.hlp", where <name> is the executable's name.
 QString HelpFilePathFor(const QString& executablePath);
 
 // A widget property naming the help topic of a window that has no template.

@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/pictures.h"
 #include "platform/resource_text.h"
 #include "platform/test_support.h"
 
@@ -449,8 +450,8 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
             auto* label = new QLabel(m_surface);
             int iconId = 0;
             std::from_chars(ctl.text.data(), ctl.text.data() + ctl.text.size(), iconId);
-            const QPixmap pixmap(ToQString(res::IconPath(iconId)));
-            label->setPixmap(pixmap);
+            label->setPixmap(
+                LoadPicture(ToQString(res::IconPath(iconId)), label->devicePixelRatioF()));
             widget = label;
             break;
         }
@@ -472,7 +473,7 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
         // Icons keep their own size.
         const auto* label = static_cast<QLabel*>(widget);
         if (!label->pixmap().isNull()) {
-            place.setSize(label->pixmap().size());
+            place.setSize(label->pixmap().deviceIndependentSize().toSize());
         }
     }
     widget->setGeometry(place);

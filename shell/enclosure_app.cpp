@@ -1,7 +1,11 @@
 #include "shell/enclosure_app.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include "form/back_view.h"
 #include "platform/application.h"
@@ -24,6 +28,22 @@ bool ResponseCurveSetting(const QString& profilePath) {
 }
 
 }  // namespace
+
+QIcon InstalledIconOr(const QString& programFolder, const QIcon& builtIn, int largest) {
+    // The files are named directly rather than looked up through Qt's icon themes, whose
+    // first lookup reads every theme index there is and costs start-up several milliseconds.
+    const QString file = QDir::cleanPath(programFolder + QLatin1String("/../share/icons/hicolor")) +
+                         QLatin1String("/%1x%1/apps/") + QLatin1String(kDesktopId) +
+                         QLatin1String(".png");
+    QIcon icon;
+    for (int size : kThemeIconSizes) {
+        const QString sized = file.arg(size);
+        if (size <= largest && QFile::exists(sized)) {
+            icon.addFile(sized, QSize(size, size));
+        }
+    }
+    return icon.isNull() ? builtIn : icon;
+}
 
 CEnclosureApp::CEnclosureApp() = default;
 
@@ -73,6 +93,13 @@ bool CEnclosureApp::InitInstance() {
         delete frame;
         return false;
     }
+    // Docks and task bars match the frame to the desktop entry and show the theme's icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    // Every size given goes to the window manager with the window, so only those up to
+    // twice the usual title and task bar sizes on this screen.
+    frame->setWindowIcon(InstalledIconOr(QCoreApplication::applicationDirPath(),
+                                         frame->windowIcon(),
+                                         qRound(64 * qApp->devicePixelRatio())));
     m_frame = frame;
     // 6. The main window, which dialogs without an owner fall back to.
     platform::SetMainWindow(frame);

@@ -2,6 +2,7 @@
 // loop, the profile (the recent-file list and "PreviewPages") and exit.
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,17 @@
 namespace dovrek::shell {
 
 class CMainFrame;
+
+// The one id of the desktop entry, the theme icon and the AppStream metainfo.
+inline constexpr const char* kDesktopId = "io.github.dovrek.Dovrek";
+
+// The sizes of the program's icon in the hicolor theme, besides the scalable one.
+inline constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The program's icon from the hicolor theme installed with it, in share/icons/ beside the
+// `programFolder` (bin/) it runs from, in the sizes up to `largest` pixels; `builtIn` where
+// none of those is installed.
+QIcon InstalledIconOr(const QString& programFolder, const QIcon& builtIn, int largest);
 
 class CEnclosureApp {
 public:

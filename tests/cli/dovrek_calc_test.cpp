@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -260,11 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 "dovrek-calc: unexpected argument '--json'\n"},
-        CliCase{"BatchTakesNoArguments",
-                {"batch", "designs.jsonl"},
+        CliCase{"BatchTakesOneFile",
+                {"batch", "a.jsonl", "b.jsonl"},
                 2,
                 "",
-                "dovrek-calc: unexpected argument 'designs.jsonl'\n"}),
+                "dovrek-calc: unexpected argument 'b.jsonl'\n"}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -765,6 +767,43 @@ TEST(CliBatchTest, EmptyInputGivesNoOutput) {
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
+}
+
+// A file named on the command line is read as standard input would be; "-" is standard input.
+TEST(CliBatchTest, ReadsTheNamedFileOrStandardInput) {
+    const std::string input = std::string(kVentedLine) + "\n{oops\n";
+    const std::string expected = Calc({"batch"}, input).out;
+    ASSERT_EQ(Lines(expected).size(), 2u);
+
+    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path file = dir / "designs with space.jsonl";
+    std::ofstream(file, std::ios::binary) << input;
+    const ProcessResult fromFile = Calc({"batch", file.string()}, "ignored\n");
+    EXPECT_EQ(fromFile.exitStatus, 0);
+    EXPECT_EQ(fromFile.out, expected);
+    EXPECT_EQ(fromFile.err, "");
+
+    const ProcessResult dash = Calc({"batch", "-"}, input);
+    EXPECT_EQ(dash.exitStatus, 0);
+    EXPECT_EQ(dash.out, expected);
+
+    const ProcessResult echo = Calc({"batch", file.string(), "--echo"});
+    EXPECT_EQ(echo.exitStatus, 0);
+    EXPECT_EQ(Lines(echo.out).size(), 2u);
+}
+
+TEST(CliBatchTest, AFileThatCannotBeReadIsNamed) {
+    const std::filesystem::path dir = testing::TempDir();
+    const std::string missing = (dir / "no such designs.jsonl").string();
+    const ProcessResult gone = Calc({"batch", missing});
+    EXPECT_EQ(gone.exitStatus, 4);
+    EXPECT_EQ(gone.out, "");
+    EXPECT_EQ(gone.err, "dovrek-calc: cannot read " + missing + ": No such file or directory\n");
+
+    const ProcessResult folder = Calc({"batch", dir.string()});
+    EXPECT_EQ(folder.exitStatus, 4);
+    EXPECT_EQ(folder.out, "");
+    EXPECT_EQ(folder.err, "dovrek-calc: cannot read " + dir.string() + ": Is a directory\n");
 }
 
 // Output that cannot be written is a failure, not a completed design.

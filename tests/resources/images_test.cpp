@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "resources/ids.h"
@@ -94,6 +95,33 @@ TEST(Pictures, ToolbarSitsOnLightGreyAndIconsAreTransparentAround) {
     }
     EXPECT_TRUE(IconPath(IDB_LOGO).empty());
     EXPECT_TRUE(BitmapPath(IDR_BACKTYPE).empty());
+}
+
+// The drawings for screens scaled by two and three: "name@2x.ext" beside "name.ext", the same
+// kind of file at that many times the size, in the colours of the 1x picture.
+TEST(Pictures, DrawnAgainAtTwoAndThreeTimesTheSize) {
+    for (const std::string_view path :
+         {IconPath(IDR_MAINFRAME), BitmapPath(IDR_MAINFRAME), BitmapPath(IDB_LOGO)}) {
+        const QString one = Path(path);
+        const QImage base(one);
+        ASSERT_FALSE(base.isNull()) << path;
+        for (int scale : {2, 3}) {
+            const qsizetype dot = one.lastIndexOf('.');
+            const QString scaled = one.left(dot) + QString("@%1x").arg(scale) + one.mid(dot);
+            const QImage image(scaled);
+            ASSERT_FALSE(image.isNull()) << scaled.toStdString();
+            EXPECT_EQ(image.size(), base.size() * scale) << scaled.toStdString();
+            EXPECT_EQ(image.format(), base.format()) << scaled.toStdString();
+            std::set<QRgb> colours;
+            for (QRgb c : base.colorTable())
+                colours.insert(c);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_TRUE(colours.count(image.pixel(x, y))) << scaled.toStdString();
+            }
+            EXPECT_EQ(CountColours(image).commonest, CountColours(base).commonest);
+        }
+    }
 }
 
 }  // namespace

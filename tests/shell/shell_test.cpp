@@ -57,6 +57,8 @@ private slots:
     void helpModeClickPicksTopicOfWindow();
     void missingHelpFileIsReported();
     void helpFileHasEveryTopic();
+    void helpFileFoundInstalledFirstThenBeside();
+    void windowIconFromTheThemeWhereInstalled();
 };
 
 void ShellTest::centredTopLeft_data() {
@@ -419,6 +421,47 @@ void ShellTest::missingHelpFileIsReported() {
     // Every message box of the program carries the application title.
     QCOMPARE(s.messages.Messages().front().caption, std::string("Dovrek Windows Application"));
     QVERIFY(!s.frame()->Help());
+}
+
+void ShellTest::helpFileFoundInstalledFirstThenBeside() {
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath("bin") && QDir(prefix.path()).mkpath("share/dovrek"));
+    const QString exe = prefix.filePath("bin/dovrek");
+    const QString beside = prefix.filePath("bin/dovrek.hlp");
+    QCOMPARE(platform::HelpFilePathFor(exe), beside);
+    const QString installed = prefix.filePath("share/dovrek/dovrek.hlp");
+    QVERIFY(QFile(installed).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(beside).open(QIODevice::WriteOnly));
+    QCOMPARE(platform::HelpFilePathFor(exe), installed);
+    // A folder of that name is not the file.
+    QVERIFY(QFile::remove(installed) && QDir(prefix.path()).mkpath("share/dovrek/dovrek.hlp"));
+    QCOMPARE(platform::HelpFilePathFor(exe), beside);
+}
+
+void ShellTest::windowIconFromTheThemeWhereInstalled() {
+    QPixmap builtInPicture(32, 32);
+    builtInPicture.fill(Qt::red);
+    const QIcon builtIn(builtInPicture);
+
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath("bin"));
+    const QString bin = prefix.filePath("bin");
+    QCOMPARE(shell::InstalledIconOr(bin, builtIn, 64).cacheKey(), builtIn.cacheKey());
+
+    for (int size : {16, 48, 128}) {
+        const QString apps =
+            prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps").arg(size));
+        QVERIFY(QDir().mkpath(apps));
+        QPixmap picture(size, size);
+        picture.fill(size == 16 ? Qt::blue : Qt::green);
+        QVERIFY(picture.save(apps + QLatin1Char('/') + shell::kDesktopId + ".png"));
+    }
+    const QIcon installed = shell::InstalledIconOr(bin, builtIn, 64);
+    QCOMPARE(installed.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
+    QCOMPARE(installed.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+    QCOMPARE(installed.pixmap(48, 48).toImage().pixelColor(8, 8), QColor(Qt::green));
+    QCOMPARE(shell::InstalledIconOr(bin, builtIn, 128).availableSizes().size(), 3);
+    QCOMPARE(shell::InstalledIconOr(bin, builtIn, 8).cacheKey(), builtIn.cacheKey());
 }
 
 void ShellTest::helpFileHasEveryTopic() {
