@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "cli/design_job.h"
 #include "cli/json_out.h"
 
 namespace dovrek::cli {
@@ -91,18 +92,6 @@ std::vector<Column> ColumnsOf(const ResponseModel& m) {
         }
     }
     return out;
-}
-
-std::string_view TypeName(EnclosureType type) {
-    switch (type) {
-        case EnclosureType::Sealed:
-            return "sealed";
-        case EnclosureType::Vented:
-            return "vented";
-        case EnclosureType::BandPass:
-            break;
-    }
-    return "bandpass";
 }
 
 std::string QLText(double ql) {
@@ -260,7 +249,7 @@ void AppendAnalysisJson(std::string& out, const Analysis& a) {
     const ResponseModel& m = a.model;
     const ResponseSummary& s = a.summary;
     out += "{\"status\":\"completed\",\"type\":";
-    AppendJsonString(out, TypeName(m.Inputs().type));
+    AppendJsonString(out, EnclosureTypeName(m.Inputs().type));
     AppendKey(out, "ql");
     if (!m.HasVent()) {
         out += "null";

@@ -144,6 +144,20 @@ std::span<const OptionDef> DesignOptionDefs() {
     return kDesignOptionDefs;
 }
 
+EnclosureType EnclosureTypeArgument(const ParsedArgs& parsed, std::string_view command) {
+    if (parsed.Positionals().empty()) {
+        throw UsageError(std::string(command) +
+                         " needs an enclosure type (sealed, vented or bandpass)");
+    }
+    RejectUnexpected(parsed, 1);
+    const std::optional<EnclosureType> type = EnclosureTypeNamed(parsed.Positionals()[0]);
+    if (!type) {
+        throw UsageError("unknown enclosure type " + Quoted(parsed.Positionals()[0]) +
+                         " (sealed, vented or bandpass)");
+    }
+    return *type;
+}
+
 DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed) {
     DesignRequest request;
     const Units units = UnitsOf(parsed);

@@ -28,6 +28,9 @@ struct DesignRun;
 class ParsedArgs;
 struct OptionDef;
 std::span<const OptionDef> DesignOptionDefs();
+// The enclosure type that a command's one positional argument names ("response sealed");
+// throws UsageError.
+EnclosureType EnclosureTypeArgument(const ParsedArgs& parsed, std::string_view command);
 // The design the options describe; throws UsageError.
 DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed);
 // Prints a design as its command does and returns its exit status.

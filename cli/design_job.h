@@ -18,6 +18,7 @@ namespace dovrek::cli {
 using designio::CouplingCaption;
 using designio::CouplingName;
 using designio::CouplingNamed;
+using designio::EnclosureTypeName;
 using designio::EnclosureTypeNamed;
 using designio::FieldKey;
 using designio::kCouplingChoices;

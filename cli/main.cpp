@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/cutlist.h"
 #include "cli/design_job.h"
+#include "cli/plot.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr std::string_view kUsage =
     "                   [--cabin-slope DB] [--from HZ] [--to HZ]\n"
     "                   [--points-per-octave N | --freq F ...] [--csv | --json]\n"
     "       dovrek-calc batch [FILE | -]\n"
+    "       dovrek-calc plot sealed|vented|bandpass [design and response options] --output FILE|-\n"
+    "       dovrek-calc plot --designs FILE.jsonl [response options] --output FILE|-\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
     "       dovrek-calc cutlist --volume V [--unit cu.ft|liters] --wall T\n"
@@ -39,8 +42,8 @@ int Run(const std::vector<std::string_view>& args) {
     using namespace dovrek::cli;
     if (args.empty()) {
         throw UsageError(
-            "missing command (sealed, vented, bandpass, response, batch, dimensions, convert or "
-            "cutlist)");
+            "missing command (sealed, vented, bandpass, response, plot, batch, dimensions, "
+            "convert or cutlist)");
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
@@ -61,6 +64,9 @@ int Run(const std::vector<std::string_view>& args) {
     }
     if (command == "response") {
         return RunResponseCommand(rest);
+    }
+    if (command == "plot") {
+        return RunPlotCommand(rest);
     }
     if (command == "batch") {
         return RunBatchCommand(rest);

@@ -16,17 +16,7 @@ int RunResponseCommand(std::span<const std::string_view> args) {
     defs.insert(defs.end(), AnalysisOptionDefs().begin(), AnalysisOptionDefs().end());
     defs.push_back({"csv", false});
     const ParsedArgs parsed = ParseArgs(args, defs);
-    if (parsed.Positionals().empty()) {
-        throw UsageError("response needs an enclosure type (sealed, vented or bandpass)");
-    }
-    if (parsed.Positionals().size() > 1) {
-        throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[1]));
-    }
-    const std::optional<EnclosureType> type = EnclosureTypeNamed(parsed.Positionals()[0]);
-    if (!type) {
-        throw UsageError("unknown enclosure type " + Quoted(parsed.Positionals()[0]) +
-                         " (sealed, vented or bandpass)");
-    }
+    const EnclosureType type = EnclosureTypeArgument(parsed, "response");
     const bool json = parsed.Has("json");
     const bool csv = parsed.Has("csv");
     if (json && csv) {
@@ -34,7 +24,7 @@ int RunResponseCommand(std::span<const std::string_view> args) {
     }
     const AnalysisSettings settings = AnalysisSettingsFromArgs(parsed);
 
-    const DesignRun run = RunDesignFromArgs(*type, parsed);
+    const DesignRun run = RunDesignFromArgs(type, parsed);
     if (run.outcome.status != CalcStatus::Completed) {
         return ReportDesign(run, json);
     }

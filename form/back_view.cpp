@@ -1,9 +1,13 @@
 #include "form/back_view.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
+#include <variant>
 
 #include "engine/messages.h"
+#include "engine/response.h"
 #include "idle/idle_screen.h"
 #include "platform/message_box.h"
 #include "resources/ids.h"
@@ -54,6 +58,24 @@ constexpr int kCouplingButtons[] = {IDC_ACOUSTIC_COUPLED, IDC_ISOBARIC, IDC_ACOU
 // Fields whose typing counts as activity and nothing more.
 constexpr int kPlainInputs[] = {IDC_VAS,      IDC_FS,        IDC_QES,    IDC_QTS, IDC_QTC,
                                 IDC_VENTDIAM, IDC_VENTCOUNT, IDC_SVALUE, IDC_F3L};
+
+bool g_responseCurveEnabled = false;
+
+// The curve's axes as template 102's hidden labels mark them: the middles of "1" and "1000"
+// and of "6" and "-30", in dialog units; the widget reaches a little beyond, for the pen.
+constexpr int kCurveLeft = 153, kCurveTop = 126, kCurveWidth = 124, kCurveHeight = 102;
+constexpr int kCurveMargin = 2;
+
+// From 1 Hz to 1000 Hz, both ends included so the curve spans the axis; 24 points per
+// octave are smooth at the form's size.
+AnalysisSettings CurveSettings() {
+    AnalysisSettings settings;
+    for (int k = 0; std::exp2(k / 24.0) < 1000; ++k) {
+        settings.frequencies.push_back(std::exp2(k / 24.0));
+    }
+    settings.frequencies.push_back(1000);
+    return settings;
+}
 
 template <std::size_t N>
 bool Contains(const int (&ids)[N], int id) {
@@ -126,7 +148,61 @@ void CBackView::OnInitialUpdate() {
     }
     m_dlgSuitability.m_fEBP = -1.0f;
     m_dlgSuitability.m_strEBP = FormatResult(-1.0);
+    if (g_responseCurveEnabled) {
+        ShowResponseArea();
+    }
     m_idle.Rearm();
+}
+
+void CBackView::SetResponseCurveEnabled(bool enabled) {
+    g_responseCurveEnabled = enabled;
+}
+
+bool CBackView::ResponseCurveEnabled() {
+    return g_responseCurveEnabled;
+}
+
+void CBackView::ShowResponseArea() {
+    QWidget* surface = Surface();
+    if (!surface || m_curve) {
+        return;
+    }
+    // The caption and the axis labels are the template's only hidden controls.
+    for (QLabel* label :
+         surface->findChildren<QLabel*>(QString::number(IDC_STATIC), Qt::FindDirectChildrenOnly)) {
+        if (label->isHidden()) {
+            label->show();
+        }
+    }
+    const QRect area =
+        Units().ToPixels(kCurveLeft - kCurveMargin, kCurveTop - kCurveMargin,
+                         kCurveWidth + 2 * kCurveMargin, kCurveHeight + 2 * kCurveMargin);
+    const QRect plot = Units().ToPixels(kCurveLeft, kCurveTop, kCurveWidth, kCurveHeight);
+    // Grid in the program's light dialog grey, frame and curve in the text colour.
+    m_curve = new CResponseCurve(surface, QRectF(plot.translated(-area.topLeft())),
+                                 QColor(192, 192, 192), QColor(0, 0, 0));
+    m_curve->setGeometry(area);
+    m_curve->show();
+}
+
+void CBackView::UpdateResponseCurve(const CalcOutcome& outcome) {
+    if (!m_curve) {
+        return;
+    }
+    const std::variant<Analysis, std::string> analysis =
+        Analyse(m_record, outcome.values, CurveSettings());
+    const auto* done = std::get_if<Analysis>(&analysis);
+    if (!done) {
+        // A design without a physical box has no response to show.
+        m_curve->Clear();
+        return;
+    }
+    std::vector<chart::Point> points;
+    points.reserve(done->points.size());
+    for (const ResponsePoint& p : done->points) {
+        points.push_back({p.frequency, p.responseDb});
+    }
+    m_curve->SetResponse(std::move(points));
 }
 
 void CBackView::ApplyTypeColumn(EnclosureType type) {
@@ -145,6 +221,9 @@ void CBackView::SetEnclosureType(EnclosureType type) {
     }
     m_record.m_nEnclosureType = type;
     ApplyTypeColumn(type);
+    if (m_curve) {
+        m_curve->Clear();
+    }
     // Emptied in the record only: the next read takes what the fields then show.
     for (std::string* text :
          {&m_record.m_strBoxVolume, &m_record.m_strF3, &m_record.m_strBoxFrequency,
@@ -240,6 +319,7 @@ void CBackView::OnCalculate() {
                 }
             }
             UpdateData(false);
+            UpdateResponseCurve(outcome);
             break;
     }
     m_record.m_bBoxVolumeEdited = false;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 
 #include "engine/design.h"
+#include "form/response_curve.h"
 #include "form/suitability_dlg.h"
 #include "idle/idle_timer.h"
 #include "platform/form_view.h"
@@ -53,11 +55,20 @@ public:
     const idle::IdleTimer& Idle() const { return m_idle; }
     CSuitabilityDlg& Suitability() { return m_dlgSuitability; }
 
+    // Whether forms first displayed from now on show the response curve in the area the
+    // template reserves for it; off unless the profile turns it on.
+    static void SetResponseCurveEnabled(bool enabled);
+    static bool ResponseCurveEnabled();
+    // The curve, when this form shows one.
+    CResponseCurve* ResponseCurve() const { return m_curve; }
+
 private:
     void OnCalculate();
     void OnSpeakerCountChange();
     void OnSuitability();
     void ApplyTypeColumn(EnclosureType type);
+    void ShowResponseArea();
+    void UpdateResponseCurve(const CalcOutcome& outcome);
 
     // The record: the seventeen texts, the coupling, the type and the box-volume flag.
     DesignForm m_record;
@@ -65,6 +76,7 @@ private:
     QColor m_crBackground{128, 128, 128};
     idle::IdleTimer m_idle{*this};
     CSuitabilityDlg m_dlgSuitability;
+    QPointer<CResponseCurve> m_curve;
 };
 
 }  // namespace dovrek::form

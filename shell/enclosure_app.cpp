@@ -7,13 +7,27 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include "form/back_view.h"
 #include "platform/application.h"
 #include "platform/help.h"
 #include "platform/menus.h"
+#include "platform/profile.h"
 #include "platform/window.h"
 #include "shell/main_frame.h"
 
 namespace dovrek::shell {
+
+namespace {
+
+// Opt-in: the curve is shown only for "ResponseCurve=1" in the profile's [Settings]. The
+// shell reads it and never writes it, so the entry stays as the user left it.
+bool ResponseCurveSetting(const QString& profilePath) {
+    return platform::Profile::Load(profilePath)
+               .GetInt(QLatin1String(platform::ProfileSettings::kSettingsSection),
+                       QStringLiteral("ResponseCurve"), 0) == 1;
+}
+
+}  // namespace
 
 QIcon InstalledIconOr(const QString& programFolder, const QIcon& builtIn, int largest) {
     // The files are named directly rather than looked up through Qt's icon themes, whose
@@ -69,6 +83,7 @@ bool CEnclosureApp::InitInstance() {
     platform::SetDialogColors(QColor(192, 192, 192), QColor(0, 0, 0));
     // 2. The profile.
     LoadProfileSettings();
+    form::CBackView::SetResponseCurveEnabled(ResponseCurveSetting(m_profilePath));
     // 3 and 4. Custom controls need no switching on (the attract screen's imprint control
     // registers itself), and the one kind of document window is CBackFrame.
     // 5. The main frame and its layout.

@@ -37,6 +37,8 @@ run_cases() {
     "dovrek-calc response vented --from |dovrek-calc,response,vented,--from|"
     "dovrek-calc response vented --csv |dovrek-calc,response,vented,--csv|"
     "dovrek-calc batch --units |dovrek-calc,batch,--units|form metric"
+    "dovrek-calc plot --designs $here/d|dovrek-calc,plot,--designs,$here/d|$here/designs.jsonl"
+    "dovrek-calc plot sealed --ou|dovrek-calc,plot,sealed,--ou|--output"
     "dovrek-calc cutlist |dovrek-calc,cutlist|bandpass sealed vented"
     "dovrek-calc cutlist --volume 1 --unit |dovrek-calc,cutlist,--volume,1,--unit|cu.ft liters"
     "dovrek-calc cutlist vented --vent-|dovrek-calc,cutlist,vented,--vent-|--vent-diameter --vent-displacement --vent-wall"

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 2,
                 "",
-                "dovrek-calc: missing command (sealed, vented, bandpass, response, batch, "
+                "dovrek-calc: missing command (sealed, vented, bandpass, response, plot, batch, "
                 "dimensions, convert or cutlist)\n"},
         CliCase{"UnknownCommand", {"reflex"}, 2, "", "dovrek-calc: unknown command 'reflex'\n"},
         CliCase{"UnknownOption",

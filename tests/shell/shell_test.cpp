@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "designio/design_file.h"
+#include "form/back_view.h"
 #include "platform/control_bars.h"
 #include "platform/help.h"
 #include "platform/menus.h"
@@ -41,6 +42,8 @@ private slots:
     void unusableProfileNeverStopsTheProgram_data();
     void unusableProfileNeverStopsTheProgram();
     void recentFilesSurviveARestart();
+    void responseCurveSettingIsReadAndKept_data();
+    void responseCurveSettingIsReadAndKept();
     void aboutBoxIsCentredOnItsOwner();
 
     void saveAsksFirstThenRewritesTheDesign();
@@ -212,6 +215,28 @@ void ShellTest::recentFilesSurviveARestart() {
     QCOMPARE(again.app.PreviewPages(), 2);
     again.app.ExitInstance();
     QVERIFY(ReadAll(again.ProfilePath()).endsWith("[Settings]\nPreviewPages=2\n"));
+}
+
+void ShellTest::responseCurveSettingIsReadAndKept_data() {
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("absent") << QByteArray() << false;
+    QTest::newRow("on") << QByteArray("[Settings]\nResponseCurve=1\n") << true;
+    QTest::newRow("off") << QByteArray("[Settings]\nResponseCurve=0\n") << false;
+    QTest::newRow("not a number") << QByteArray("[Settings]\nResponseCurve=yes\n") << false;
+}
+
+void ShellTest::responseCurveSettingIsReadAndKept() {
+    QFETCH(QByteArray, profile);
+    QFETCH(bool, shown);
+    Started s(profile);
+    const auto* view = s.frame()->findChild<form::CBackView*>();
+    QVERIFY(view != nullptr);
+    QCOMPARE(view->ResponseCurve() != nullptr, shown);
+    s.frame()->close();
+    QCOMPARE(s.app.ExitInstance(), 0);
+    // Written back as found, and nothing added when it was absent.
+    QCOMPARE(ReadAll(s.ProfilePath()), profile);
 }
 
 void ShellTest::aboutBoxIsCentredOnItsOwner() {

@@ -1,0 +1,344 @@
+// dovrek-calc plot: designs, their responses, then one SVG chart of them all.
+#include "cli/plot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <variant>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "chart/svg.h"
+#include "cli/analysis_json.h"
+#include "cli/analysis_out.h"
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/design_job.h"
+#include "cli/stream_io.h"
+#include "designio/design_reader.h"
+
+namespace dovrek::cli {
+
+namespace {
+
+// A path as given, on one line.
+std::string ShownPath(std::string_view path) {
+    std::string out;
+    for (const char c : path) {
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    }
+    return out;
+}
+
+// The chart goes out whole or the command fails: a short write, a full disk or a failed
+// close are all exit 4, naming the file.
+int WriteChart(const std::string& svg, const std::string& path) {
+    if (path == "-") {
+        std::fwrite(svg.data(), 1, svg.size(), stdout);
+        return kCompleted;  // main flushes and reports a failure
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    int error = file ? 0 : errno;
+    if (file) {
+        const bool written =
+            std::fwrite(svg.data(), 1, svg.size(), file) == svg.size() && std::fflush(file) == 0;
+        error = written ? 0 : errno;
+        if (std::fclose(file) != 0 && error == 0) {
+            error = errno;
+        }
+        if (!written && error == 0) {
+            error = EIO;
+        }
+    }
+    if (error != 0) {
+        std::fprintf(stderr, "dovrek-calc: cannot write %s: %s\n", ShownPath(path).c_str(),
+                     std::strerror(error));
+        return kIoError;
+    }
+    return kCompleted;
+}
+
+std::string Watts(double power) {
+    return chart::FormatNumber(power) + " W";
+}
+
+chart::Series SeriesOf(int design, const Analysis& a, double ResponsePoint::*value) {
+    chart::Series s;
+    s.design = design;
+    s.points.reserve(a.points.size());
+    for (const ResponsePoint& p : a.points) {
+        s.points.push_back({p.frequency, p.*value});
+    }
+    return s;
+}
+
+// Why the designs of a file make no chart: the exit status, and what to say.
+struct LineFailure {
+    int exitStatus;
+    std::string message;
+};
+
+std::string Indented(std::string text) {
+    // A two-line engine message keeps its second line under the first.
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        text.insert(at + 1, "  ");
+    }
+    return text;
+}
+
+// Every design of the file, each with its response; or the first line that has none.
+std::variant<std::vector<PlottedDesign>, LineFailure> ReadDesignFile(
+    const std::string& path, const AnalysisSettings& defaults, Units units) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string shown = standardInput ? "standard input" : ShownPath(path);
+    if (fd < 0) {
+        return LineFailure{kIoError, "cannot read " + shown + ": " + std::strerror(errno)};
+    }
+    std::vector<PlottedDesign> designs;
+    std::optional<LineFailure> failure;
+    {
+        OutputBuffer nothingPending(STDOUT_FILENO);
+        LineReader input(fd, nothingPending, designio::kMaxInputBytes, designio::kPadding);
+        designio::DesignReader reader;
+        std::optional<std::string> label;
+        AnalysisSettings lineSettings;
+        reader.Accept("label", [&](simdjson::dom::element value) -> designio::Problem {
+            if (!value.is_string()) {
+                return "\"label\" must be a text";
+            }
+            label = std::string(value.get_string().value_unsafe());
+            return std::nullopt;
+        });
+        bool lineHasAnalysis = false;
+        reader.Accept("analysis", [&](simdjson::dom::element value) {
+            lineHasAnalysis = true;
+            return AnalysisSettingsFromJson(value, lineSettings);
+        });
+        std::string_view line;
+        std::size_t number = 0;
+        for (LineReader::Got got; !failure && (got = input.Next(line)) != LineReader::Got::End;) {
+            ++number;
+            auto fail = [&](int status, const std::string& problem) {
+                failure = LineFailure{
+                    status, shown + " line " + std::to_string(number) + ": " + Indented(problem)};
+            };
+            if (got == LineReader::Got::TooLong) {
+                fail(kUsage, std::string(designio::kTooLong));
+                break;
+            }
+            if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+                continue;  // blank lines separate nothing and are no designs
+            }
+            label.reset();
+            lineSettings = {};
+            lineHasAnalysis = false;
+            DesignRequest request;
+            if (const designio::Problem problem = reader.Read(line, request, true)) {
+                fail(kUsage, *problem);
+                break;
+            }
+            // A line's own analysis stands whole: half of it beside half of the command
+            // line's could ask for what neither meant.
+            const AnalysisSettings& settings = lineHasAnalysis ? lineSettings : defaults;
+            const EnclosureType type = request.form.m_nEnclosureType;
+            DesignRun run;
+            try {
+                run = RunDesign(std::move(request), units);
+            } catch (const CouplingRefused& e) {
+                fail(kUsage, e.what());
+                break;
+            }
+            if (run.outcome.status == CalcStatus::Rejected) {
+                fail(kRejected, run.outcome.message);
+                break;
+            }
+            if (run.outcome.status == CalcStatus::Incomplete) {
+                fail(kIncomplete, std::string(kIncompleteLine));
+                break;
+            }
+            std::variant<Analysis, std::string> analysis =
+                Analyse(run.form, run.outcome.values, settings);
+            if (const std::string* problem = std::get_if<std::string>(&analysis)) {
+                fail(kRejected, *problem);
+                break;
+            }
+            designs.push_back(
+                {label ? *label
+                       : DefaultLabel(type, run.form.m_strBoxVolume, VolumeUnitLabel(run.units)),
+                 std::move(std::get<Analysis>(analysis)), settings});
+        }
+        if (!failure && input.Failed()) {
+            failure = LineFailure{kIoError, "cannot read " + shown + ": " + std::strerror(errno)};
+        }
+    }
+    if (!standardInput) {
+        ::close(fd);
+    }
+    if (failure) {
+        return *failure;
+    }
+    if (designs.empty()) {
+        return LineFailure{kUsage, shown + " holds no designs"};
+    }
+    return designs;
+}
+
+}  // namespace
+
+std::string DefaultLabel(EnclosureType type, const std::string& boxVolume,
+                         std::string_view volumeUnit) {
+    return std::string(EnclosureTypeName(type)) + " " + boxVolume + " " + std::string(volumeUnit);
+}
+
+chart::ChartSpec PlotSpec(const std::vector<PlottedDesign>& designs) {
+    chart::ChartSpec spec;
+    chart::Panel response;
+    chart::Panel spl{chart::Quantity::Spl, {}, {}};
+    chart::Panel excursion{chart::Quantity::Excursion, {}, {}};
+    chart::Panel speed{chart::Quantity::VentSpeed, {}, {}};
+    std::set<double> powers;
+    std::set<double> xmaxes;
+    for (int i = 0; i < int(designs.size()); ++i) {
+        const PlottedDesign& d = designs[std::size_t(i)];
+        const ResponseModel& model = d.analysis.model;
+        const ResponseSummary& summary = d.analysis.summary;
+        std::string label = d.label;
+        // With cabin gain the curve is what the car will sound like: response and cabin.
+        chart::Series curve = SeriesOf(
+            i, d.analysis, model.HasCabin() ? &ResponsePoint::totalDb : &ResponsePoint::responseDb);
+        if (model.HasCabin()) {
+            label += " (with cabin gain)";
+        }
+        for (const std::optional<double>& f : {summary.halfPowerLow, summary.halfPowerHigh}) {
+            if (f) {
+                curve.markers.push_back({chart::MarkerKind::HalfPower, *f});
+            }
+        }
+        if (summary.boxFrequency) {
+            curve.markers.push_back({chart::MarkerKind::BoxTuning, *summary.boxFrequency});
+        }
+        response.series.push_back(std::move(curve));
+        spec.designs.push_back(label);
+        if (model.HasPower()) {
+            spl.series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::splDb));
+            if (d.settings.power) {
+                powers.insert(*d.settings.power);
+            }
+            if (model.HasVent()) {
+                speed.series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::ventAirSpeed));
+            }
+        }
+        if (model.HasExcursion()) {
+            excursion.series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::excursionMm));
+            const std::optional<double>& xmax = d.settings.xmax;
+            if (xmax && xmaxes.insert(*xmax).second) {
+                excursion.limits.push_back({*xmax, "Xmax " + chart::FormatNumber(*xmax) + " mm"});
+            }
+        }
+    }
+    // Limits of several designs: each in its design's colour, so it is clear whose it is.
+    if (excursion.limits.size() > 1) {
+        for (chart::Limit& limit : excursion.limits) {
+            for (int i = 0; i < int(designs.size()); ++i) {
+                if (designs[std::size_t(i)].settings.xmax == limit.value) {
+                    limit.design = i;
+                    break;
+                }
+            }
+        }
+    }
+    speed.limits.push_back({kVentNoiseSpeed, "17 m/s: vent noise", -1});
+
+    spec.panels.push_back(std::move(response));
+    std::string curves = "normalised response";
+    for (chart::Panel* p : {&spl, &excursion, &speed}) {
+        if (!p->series.empty()) {
+            curves += std::string(", ") + chart::QuantityTitle(p->quantity);
+            spec.panels.push_back(std::move(*p));
+        }
+    }
+    spec.title = designs.size() == 1 ? "Frequency response: " + spec.designs.front()
+                                     : "Frequency response: " + std::to_string(designs.size()) +
+                                           " designs compared";
+    if (powers.size() == 1) {
+        spec.title += " at " + Watts(*powers.begin());
+    }
+    spec.description = "Designs: ";
+    for (std::size_t i = 0; i < spec.designs.size(); ++i) {
+        spec.description += (i == 0 ? "" : "; ") + spec.designs[i];
+    }
+    spec.description += "\nCurves: " + curves +
+                        "\nModel: small-signal lumped parameters (voltage drive, no voice-coil "
+                        "inductance, no vent losses)";
+    return spec;
+}
+
+namespace {
+
+int PlotDesignFile(const ParsedArgs& parsed, const std::string& file, const std::string& output) {
+    if (file.empty()) {
+        throw UsageError("--designs needs a file (or - for standard input)");
+    }
+    if (!parsed.Positionals().empty()) {
+        throw UsageError("--designs takes no enclosure type: each line has its own");
+    }
+    for (const OptionDef& d : DesignOptionDefs()) {
+        if (d.name != kUnitsOption.name && parsed.Has(d.name)) {
+            throw UsageError("--designs takes no --" + std::string(d.name) +
+                             ": each line holds its own design");
+        }
+    }
+    const AnalysisSettings defaults = AnalysisSettingsFromArgs(parsed);
+    std::variant<std::vector<PlottedDesign>, LineFailure> read =
+        ReadDesignFile(file, defaults, UnitsOf(parsed));
+    if (const LineFailure* failure = std::get_if<LineFailure>(&read)) {
+        std::fprintf(stderr, "dovrek-calc: %s\n", failure->message.c_str());
+        return failure->exitStatus;
+    }
+    return WriteChart(
+        chart::RenderSvg(chart::LayoutChart(PlotSpec(std::get<std::vector<PlottedDesign>>(read)))),
+        output);
+}
+
+}  // namespace
+
+int RunPlotCommand(std::span<const std::string_view> args) {
+    std::vector<OptionDef> defs;
+    for (const OptionDef& d : DesignOptionDefs()) {
+        if (d.name != "json") {
+            defs.push_back(d);
+        }
+    }
+    defs.insert(defs.end(), AnalysisOptionDefs().begin(), AnalysisOptionDefs().end());
+    defs.push_back({"output", true});
+    defs.push_back({"designs", true});
+    const ParsedArgs parsed = ParseArgs(args, defs);
+    const std::optional<std::string> output = parsed.Value("output");
+    if (!output || output->empty()) {
+        throw UsageError("plot needs --output FILE (or --output - for standard output)");
+    }
+    if (const std::optional<std::string> file = parsed.Value("designs")) {
+        return PlotDesignFile(parsed, *file, *output);
+    }
+    const EnclosureType type = EnclosureTypeArgument(parsed, "plot");
+    const AnalysisSettings settings = AnalysisSettingsFromArgs(parsed);
+
+    const DesignRun run = RunDesignFromArgs(type, parsed);
+    if (run.outcome.status != CalcStatus::Completed) {
+        return ReportDesign(run, false);
+    }
+    std::variant<Analysis, std::string> analysis = Analyse(run.form, run.outcome.values, settings);
+    if (const std::string* problem = std::get_if<std::string>(&analysis)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return kRejected;
+    }
+    std::vector<PlottedDesign> designs;
+    designs.push_back({DefaultLabel(type, run.form.m_strBoxVolume, VolumeUnitLabel(run.units)),
+                       std::move(std::get<Analysis>(analysis)), settings});
+    return WriteChart(chart::RenderSvg(chart::LayoutChart(PlotSpec(designs))), *output);
+}
+
+}  // namespace dovrek::cli

@@ -1,0 +1,254 @@
+// dovrek-calc plot through the real binary: the SVG it writes, where it writes it, and how
+// it fails.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+ProcessResult Calc(const Args& args, const std::string& input = {}) {
+    return RunProcess(DOVREK_CALC, args, input);
+}
+
+Args Concat(Args a, const Args& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Args kDriver = {"--vas", "2.0",   "--fs", "30",         "--qes",
+                      "0.40",  "--qts", "0.35", "--speakers", "1"};
+const Args kSealed = Concat({"plot", "sealed", "--qtc", "0.707"}, kDriver);
+const Args kVented = Concat({"plot", "vented", "--vent-diameter", "3", "--vents", "1"}, kDriver);
+const Args kToStdout = {"--output", "-"};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/dovrek-plot-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+TEST(Plot, WritesOneDesignsChartToStandardOutput) {
+    const ProcessResult r = Calc(Concat(kVented, kToStdout));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+    EXPECT_NE(r.out.find("<title>Frequency response: vented 1.62 cu. ft.</title>"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("<desc>Designs: vented 1.62 cu. ft."), std::string::npos);
+    // The half-power point of Small's curve with QL 7, and the tuning of the design.
+    EXPECT_NE(r.out.find("vented 1.62 cu. ft.: -3 dB at 32.59 Hz, Fb 32.02 Hz"), std::string::npos);
+    EXPECT_EQ(Count(r.out, "<g id=\"panel-"), 1);
+    EXPECT_EQ(Calc(Concat(kVented, kToStdout)).out, r.out) << "not the same bytes again";
+}
+
+TEST(Plot, AddsThePanelsThatTheAnalysisOptionsAskFor) {
+    struct Case {
+        const char* name;
+        Args args;
+        int panels;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"sealed with power", Concat(kSealed, {"--power", "100"}), 2, {"SPL at 1 m (dB)"}},
+        {"sealed with excursion",
+         Concat(kSealed, {"--power", "100", "--sd", "500", "--xmax", "12"}),
+         3,
+         {"Cone excursion (mm)", "Xmax 12 mm", " at 100 W</title>"}},
+        {"vented with everything",
+         Concat(kVented, {"--power", "100", "--sd", "500", "--xmax", "12"}),
+         4,
+         {"Vent air speed (m/s)", "17 m/s: vent noise", "Xmax 12 mm"}},
+        {"band-pass, normalised",
+         Concat({"plot", "bandpass", "--vent-diameter", "3", "--s", "0.7", "--f3l", "40"}, kDriver),
+         1,
+         {"-3 dB at 39.98 and 101.82 Hz"}},
+        {"cabin gain", Concat(kSealed, {"--cabin-corner", "57.5"}), 1, {"(with cabin gain)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = Calc(Concat(c.args, kToStdout));
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(Count(r.out, "<g id=\"panel-"), c.panels);
+        for (const std::string& text : c.shown) {
+            EXPECT_NE(r.out.find(text), std::string::npos) << text;
+        }
+    }
+}
+
+TEST(Plot, WritesTheSameChartIntoAFileAndPassesXmllint) {
+    TempDir dir;
+    const std::string path = dir.path + "/chart.svg";
+    const ProcessResult r = Calc(Concat(kVented, {"--power", "100", "--output", path}));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadFile(path), Calc(Concat(kVented, {"--power", "100", "--output", "-"})).out);
+    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
+    }
+}
+
+TEST(Plot, FailsWithTheCommandsExitStatusAndWritesNothing) {
+    TempDir dir;
+    const std::string missing = dir.path + "/no/such/folder/chart.svg";
+    struct Case {
+        const char* name;
+        Args args;
+        int exitStatus;
+        std::string err;  // the start of standard error
+    };
+    const Case cases[] = {
+        {"no output", kSealed, 2, "dovrek-calc: plot needs --output"},
+        {"no type", {"plot", "--output", "-"}, 2, "dovrek-calc: plot needs an enclosure type"},
+        {"unknown type", Concat({"plot", "horn"}, kToStdout), 2,
+         "dovrek-calc: unknown enclosure type 'horn'"},
+        {"json is no chart", Concat(kSealed, {"--json", "--output", "-"}), 2, "dovrek-calc: "},
+        {"bad power", Concat(kSealed, {"--power", "-1", "--output", "-"}), 2,
+         "dovrek-calc: --power"},
+        {"rejected design", Concat({"plot", "sealed", "--vas", "x", "--fs", "30"}, kToStdout), 1,
+         "Vas Value is not a valid number!\n"},
+        {"incomplete design", Concat({"plot", "sealed"}, kToStdout), 3,
+         "Incomplete: a needed value is empty or zero.\n"},
+        {"no physical box",
+         Concat({"plot", "bandpass", "--vent-diameter", "3", "--s", "0.7", "--f3l", "5"},
+                Concat(kDriver, kToStdout)),
+         1, ""},
+        {"folder missing", Concat(kSealed, {"--output", missing}), 4,
+         "dovrek-calc: cannot write " + missing + ": No such file or directory\n"},
+        {"disk full", Concat(kSealed, {"--output", "/dev/full"}), 4,
+         "dovrek-calc: cannot write /dev/full: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = Calc(c.args);
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_NE(r.err, "");
+    }
+}
+
+const std::string kSealedLine =
+    R"({"type":"sealed","label":"sealed, Qtc 0.707","fields":{"vas":"2.0","fs":"30",)"
+    R"("qes":"0.40","qts":"0.35","speaker_count":"1","qtc":"0.707"}})";
+const std::string kVentedLine =
+    R"({"type":"vented","fields":{"vas":"2.0","fs":"30","qes":"0.40","qts":"0.35",)"
+    R"("speaker_count":"1","vent_diameter":"3","vent_count":"1"}})";
+
+std::string WithAnalysis(const std::string& line, const std::string& analysis) {
+    return line.substr(0, line.size() - 1) + R"(,"analysis":)" + analysis + "}";
+}
+
+TEST(PlotDesigns, ComparesTheDesignsOfAFileOnOneChart) {
+    TempDir dir;
+    const std::string path = dir.path + "/designs.jsonl";
+    std::ofstream(path) << kSealedLine << "\n\n" << kVentedLine << "\n";
+    const ProcessResult r = Calc({"plot", "--designs", path, "--power", "100", "--output", "-"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("<title>Frequency response: 2 designs compared at 100 W</title>"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("<desc>Designs: sealed, Qtc 0.707; vented 1.62 cu. ft.\nCurves: "),
+              std::string::npos);
+    EXPECT_NE(r.out.find("sealed, Qtc 0.707: -3 dB at 60.61 Hz"), std::string::npos);
+    EXPECT_NE(r.out.find("vented 1.62 cu. ft.: -3 dB at 32.59 Hz, Fb 32.02 Hz"), std::string::npos);
+    // Response, SPL and (for the vented design alone) vent air speed.
+    EXPECT_EQ(Count(r.out, "<g id=\"panel-"), 3);
+    EXPECT_EQ(Calc({"plot", "--designs", "-", "--power", "100", "--output", "-"},
+                   kSealedLine + "\n\n" + kVentedLine + "\n")
+                  .out,
+              r.out);
+}
+
+TEST(PlotDesigns, ALinesAnalysisTakesThePlaceOfTheCommandLines) {
+    // The lossless vented box: half power near 29.25 Hz instead of 32.59 Hz with QL 7.
+    const ProcessResult r =
+        Calc({"plot", "--designs", "-", "--ql", "7", "--output", "-"},
+             WithAnalysis(kVentedLine, R"({"ql":"inf","power":100,"sd":500,"xmax":12})"));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("-3 dB at 29.2"), std::string::npos);
+    EXPECT_NE(r.out.find("Xmax 12 mm"), std::string::npos);
+    // A list of frequencies replaces the command line's grid.
+    const ProcessResult list = Calc({"plot", "--designs", "-", "--from", "20", "--output", "-"},
+                                    WithAnalysis(kVentedLine, R"({"freq":[30,40,80]})"));
+    ASSERT_EQ(list.exitStatus, 0) << list.err;
+}
+
+TEST(PlotDesigns, NamesTheLineThatHasNoResponse) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        Args args;
+        std::string input;
+        int exitStatus;
+        std::string err;
+    };
+    const Args plot = {"plot", "--designs", "-", "--output", "-"};
+    const Case cases[] = {
+        {"not JSON", plot, kSealedLine + "\n{oops\n", 2,
+         "dovrek-calc: standard input line 2: not valid JSON\n"},
+        {"label not a text", plot, R"({"type":"sealed","fields":{},"label":3})", 2,
+         "dovrek-calc: standard input line 1: \"label\" must be a text\n"},
+        {"unknown analysis key", plot, WithAnalysis(kVentedLine, R"({"watts":100})"), 2,
+         "dovrek-calc: standard input line 1: unknown analysis setting \"watts\"\n"},
+        {"analysis not a number", plot, WithAnalysis(kVentedLine, R"({"power":"100"})"), 2,
+         "dovrek-calc: standard input line 1: analysis \"power\" must be a number\n"},
+        {"analysis out of range", plot, WithAnalysis(kVentedLine, R"({"power":-1})"), 2,
+         "dovrek-calc: standard input line 1: analysis \"power\" "},
+        {"rejected", plot, kSealedLine + "\n" + R"({"type":"sealed","fields":{"vas":"x"}})", 1,
+         "dovrek-calc: standard input line 2: Vas Value is not a valid number!\n"},
+        {"incomplete", plot, R"({"type":"sealed","fields":{}})", 3,
+         "dovrek-calc: standard input line 1: Incomplete: a needed value is empty or zero.\n"},
+        {"no designs", plot, "\n\n", 2, "dovrek-calc: standard input holds no designs\n"},
+        {"missing file",
+         {"plot", "--designs", dir.path + "/none.jsonl", "--output", "-"},
+         "",
+         4,
+         "dovrek-calc: cannot read " + dir.path + "/none.jsonl: No such file or directory\n"},
+        {"a folder",
+         {"plot", "--designs", dir.path, "--output", "-"},
+         "",
+         4,
+         "dovrek-calc: cannot read " + dir.path + ": Is a directory\n"},
+        {"design options too", Concat(plot, {"--vas", "2"}), kSealedLine, 2,
+         "dovrek-calc: --designs takes no --vas"},
+        {"a type too", Concat(plot, {"sealed"}), kSealedLine, 2,
+         "dovrek-calc: --designs takes no enclosure type"},
+        {"bad option", Concat(plot, {"--power", "x"}), kSealedLine, 2, "dovrek-calc: --power"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = Calc(c.args, c.input);
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+    }
+}
+
+}  // namespace
