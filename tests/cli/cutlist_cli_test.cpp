@@ -11,8 +11,6 @@
 
 namespace {
 
-using Args = std::vector<std::string>;
-
 // The value at a JSON pointer ("/outside/width") of the output, minified in document order;
 // output that is not JSON, or a pointer to nothing, fails the test.
 std::string At(const std::string& out, const char* pointer) {

@@ -11,17 +11,6 @@
 
 namespace {
 
-using Args = std::vector<std::string>;
-
-ProcessResult Calc(const Args& args, const std::string& input = {}) {
-    return RunProcess(DOVREK_CALC, args, input);
-}
-
-Args Concat(Args a, const Args& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // The driver of the worked examples: Vas 2.0, Fs 30, Qes 0.40, Qts 0.35, one speaker.
 const Args kDriverWithoutCount = {"--vas", "2.0", "--fs", "30", "--qes", "0.40", "--qts", "0.35"};
 const Args kDriver = Concat(kDriverWithoutCount, {"--speakers", "1"});

@@ -14,17 +14,6 @@
 
 namespace {
 
-using Args = std::vector<std::string>;
-
-ProcessResult Calc(const Args& args, const std::string& input = {}) {
-    return RunProcess(DOVREK_CALC, args, input);
-}
-
-Args Concat(Args a, const Args& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 const Args kDriver = {"--vas", "2.0",   "--fs", "30",         "--qes",
                       "0.40",  "--qts", "0.35", "--speakers", "1"};
 const Args kSealed = Concat({"plot", "sealed", "--qtc", "0.707"}, kDriver);

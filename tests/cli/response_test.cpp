@@ -12,17 +12,6 @@
 
 namespace {
 
-using Args = std::vector<std::string>;
-
-ProcessResult Calc(const Args& args, const std::string& input = {}) {
-    return RunProcess(DOVREK_CALC, args, input);
-}
-
-Args Concat(Args a, const Args& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);

@@ -12,3 +12,17 @@ struct ProcessResult {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input = {});
+
+using Args = std::vector<std::string>;
+
+inline Args Concat(Args a, const Args& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+#ifdef DOVREK_CALC
+// The command line as built, which the suites that define DOVREK_CALC run.
+inline ProcessResult Calc(const Args& args, const std::string& input = {}) {
+    return RunProcess(DOVREK_CALC, args, input);
+}
+#endif
