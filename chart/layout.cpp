@@ -177,6 +177,10 @@ Axis FrequencyAxis(double fmin, double fmax) {
     }
     if (!(fmax > fmin) || !std::isfinite(fmax)) {
         fmax = fmin * 10;
+        if (!std::isfinite(fmax)) {  // a decade above the largest double is no number
+            fmax = fmin;
+            fmin = fmax / 10;
+        }
     }
     Axis axis{fmin, fmax, true, {}};
     const double decades = std::log10(fmax / fmin);

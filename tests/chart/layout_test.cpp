@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -62,11 +63,17 @@ TEST(FrequencyAxis, LabelsOnlyDecadesOverMoreThanThreeDecades) {
 }
 
 TEST(FrequencyAxis, SurvivesRangesThatAreNotRanges) {
-    for (const auto& [lo, hi] :
-         {std::pair{0.0, 100.0}, {-5.0, 10.0}, {50.0, 50.0}, {NAN, 10.0}, {10.0, INFINITY}}) {
+    for (const auto& [lo, hi] : {std::pair{0.0, 100.0},
+                                 {-5.0, 10.0},
+                                 {50.0, 50.0},
+                                 {NAN, 10.0},
+                                 {10.0, INFINITY},
+                                 {1e308, 1e308},
+                                 {DBL_MAX, 0.0}}) {
         const Axis axis = FrequencyAxis(lo, hi);
         EXPECT_GT(axis.lo, 0);
         EXPECT_GT(axis.hi, axis.lo);
+        EXPECT_TRUE(std::isfinite(axis.hi));
         EXPECT_FALSE(axis.ticks.empty());
     }
 }
