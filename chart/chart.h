@@ -107,7 +107,7 @@ struct Panel {
     std::vector<Limit> limits;
 };
 
-struct ChartSpec {
+struct ChartContent {
     std::string title;
     std::string description;
     std::vector<std::string> designs;  // legend texts, one per design
@@ -193,7 +193,7 @@ PanelLayout LayoutPanel(const Panel& panel, const Axis& x, const Axis& y, const 
 // The whole chart at the given width: heading, legend, then the panels sharing one
 // frequency axis that spans every series, widened to the grid lines next to its ends; each
 // panel's own value axis fits its data.
-ChartLayout LayoutChart(const ChartSpec& spec, double width = 800);
+ChartLayout LayoutChart(const ChartContent& content, double width = 800);
 
 // Axis caption of a quantity, with its unit, e.g. "Cone excursion (mm)".
 const char* QuantityTitle(Quantity quantity);

@@ -85,11 +85,11 @@ double PlotHeight(Quantity q) {
     return q == Quantity::Response || q == Quantity::Spl ? 300 : 180;
 }
 
-std::string LegendText(const ChartSpec& spec, int design) {
-    std::string text = spec.designs[std::size_t(design)];
+std::string LegendText(const ChartContent& content, int design) {
+    std::string text = content.designs[std::size_t(design)];
     std::vector<double> halfPower;
     std::vector<double> tuning;
-    for (const Panel& panel : spec.panels) {
+    for (const Panel& panel : content.panels) {
         for (const Series& s : panel.series) {
             if (s.design != design) {
                 continue;
@@ -381,28 +381,28 @@ PanelLayout LayoutPanel(const Panel& panel, const Axis& x, const Axis& y, const 
     return out;
 }
 
-ChartLayout LayoutChart(const ChartSpec& spec, double width) {
+ChartLayout LayoutChart(const ChartContent& content, double width) {
     ChartLayout out;
     out.width = width;
-    out.title = spec.title;
-    out.description = spec.description;
-    out.heading = {{kMarginLeft, 32}, spec.title, Anchor::Start, 20, true};
+    out.title = content.title;
+    out.description = content.description;
+    out.heading = {{kMarginLeft, 32}, content.title, Anchor::Start, 20, true};
 
     double y = 64;
     bool kinds[2] = {false, false};
-    for (const Panel& panel : spec.panels) {
+    for (const Panel& panel : content.panels) {
         for (const Series& s : panel.series) {
             for (const Marker& m : s.markers) {
                 kinds[int(m.kind)] = true;
             }
         }
     }
-    for (int i = 0; i < int(spec.designs.size()); ++i) {
+    for (int i = 0; i < int(content.designs.size()); ++i) {
         out.legend.push_back({i,
                               MarkerKind::HalfPower,
                               {kMarginLeft, y - 5},
                               {kMarginLeft + 44, y - 5},
-                              {{kMarginLeft + 54, y}, LegendText(spec, i), Anchor::Start, 15}});
+                              {{kMarginLeft + 54, y}, LegendText(content, i), Anchor::Start, 15}});
         y += kLegendRow;
     }
     if (kinds[0] || kinds[1]) {
@@ -422,7 +422,7 @@ ChartLayout LayoutChart(const ChartSpec& spec, double width) {
     }
 
     Extent frequencies;
-    for (const Panel& panel : spec.panels) {
+    for (const Panel& panel : content.panels) {
         for (const Series& s : panel.series) {
             for (const Point& p : s.points) {
                 if (p.x > 0) {
@@ -436,7 +436,7 @@ ChartLayout LayoutChart(const ChartSpec& spec, double width) {
 
     y += kTitleRoom;
     const double plotWidth = width - kMarginLeft - kMarginRight;
-    for (const Panel& panel : spec.panels) {
+    for (const Panel& panel : content.panels) {
         Extent values;
         for (const Series& s : panel.series) {
             for (const Point& p : s.points) {

@@ -193,8 +193,8 @@ std::string DefaultLabel(EnclosureType type, const std::string& boxVolume,
     return std::string(EnclosureTypeName(type)) + " " + boxVolume + " " + std::string(volumeUnit);
 }
 
-chart::ChartSpec PlotSpec(const std::vector<PlottedDesign>& designs) {
-    chart::ChartSpec spec;
+chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs) {
+    chart::ChartContent content;
     chart::Panel response;
     chart::Panel spl{chart::Quantity::Spl, {}, {}};
     chart::Panel excursion{chart::Quantity::Excursion, {}, {}};
@@ -221,7 +221,7 @@ chart::ChartSpec PlotSpec(const std::vector<PlottedDesign>& designs) {
             curve.markers.push_back({chart::MarkerKind::BoxTuning, *summary.boxFrequency});
         }
         response.series.push_back(std::move(curve));
-        spec.designs.push_back(label);
+        content.designs.push_back(label);
         if (model.HasPower()) {
             spl.series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::splDb));
             if (d.settings.power) {
@@ -252,28 +252,28 @@ chart::ChartSpec PlotSpec(const std::vector<PlottedDesign>& designs) {
     }
     speed.limits.push_back({kVentNoiseSpeed, "17 m/s: vent noise", -1});
 
-    spec.panels.push_back(std::move(response));
+    content.panels.push_back(std::move(response));
     std::string curves = "normalised response";
     for (chart::Panel* p : {&spl, &excursion, &speed}) {
         if (!p->series.empty()) {
             curves += std::string(", ") + chart::QuantityTitle(p->quantity);
-            spec.panels.push_back(std::move(*p));
+            content.panels.push_back(std::move(*p));
         }
     }
-    spec.title = designs.size() == 1 ? "Frequency response: " + spec.designs.front()
-                                     : "Frequency response: " + std::to_string(designs.size()) +
-                                           " designs compared";
+    content.title = designs.size() == 1 ? "Frequency response: " + content.designs.front()
+                                        : "Frequency response: " + std::to_string(designs.size()) +
+                                              " designs compared";
     if (powers.size() == 1) {
-        spec.title += " at " + Watts(*powers.begin());
+        content.title += " at " + Watts(*powers.begin());
     }
-    spec.description = "Designs: ";
-    for (std::size_t i = 0; i < spec.designs.size(); ++i) {
-        spec.description += (i == 0 ? "" : "; ") + spec.designs[i];
+    content.description = "Designs: ";
+    for (std::size_t i = 0; i < content.designs.size(); ++i) {
+        content.description += (i == 0 ? "" : "; ") + content.designs[i];
     }
-    spec.description += "\nCurves: " + curves +
-                        "\nModel: small-signal lumped parameters (voltage drive, no voice-coil "
-                        "inductance, no vent losses)";
-    return spec;
+    content.description += "\nCurves: " + curves +
+                           "\nModel: small-signal lumped parameters (voltage drive, no voice-coil "
+                           "inductance, no vent losses)";
+    return content;
 }
 
 namespace {
@@ -298,9 +298,9 @@ int PlotDesignFile(const ParsedArgs& parsed, const std::string& file, const std:
         std::fprintf(stderr, "dovrek-calc: %s\n", failure->message.c_str());
         return failure->exitStatus;
     }
-    return WriteChart(
-        chart::RenderSvg(chart::LayoutChart(PlotSpec(std::get<std::vector<PlottedDesign>>(read)))),
-        output);
+    return WriteChart(chart::RenderSvg(chart::LayoutChart(
+                          PlotContent(std::get<std::vector<PlottedDesign>>(read)))),
+                      output);
 }
 
 }  // namespace
@@ -338,7 +338,7 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     std::vector<PlottedDesign> designs;
     designs.push_back({DefaultLabel(type, run.form.m_strBoxVolume, VolumeUnitLabel(run.units)),
                        std::move(std::get<Analysis>(analysis)), settings});
-    return WriteChart(chart::RenderSvg(chart::LayoutChart(PlotSpec(designs))), *output);
+    return WriteChart(chart::RenderSvg(chart::LayoutChart(PlotContent(designs))), *output);
 }
 
 }  // namespace dovrek::cli

@@ -23,7 +23,7 @@ struct PlottedDesign {
 // The chart of analysed designs: the normalised response (with cabin gain when asked for)
 // with its -3 dB points and Fb, then SPL, cone excursion and vent air speed for the designs
 // that have them.
-chart::ChartSpec PlotSpec(const std::vector<PlottedDesign>& designs);
+chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs);
 
 // "vented 1.62 cu. ft.": a design's legend text when its line gives none.
 std::string DefaultLabel(EnclosureType type, const std::string& boxVolume,

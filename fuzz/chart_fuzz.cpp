@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(numbers.data(), data, numbers.size() * sizeof(double));
     }
 
-    ChartSpec spec;
-    spec.title = std::string(text);
-    spec.description = std::string(text);
-    spec.designs = {std::string(text), "second"};
+    ChartContent content;
+    content.title = std::string(text);
+    content.description = std::string(text);
+    content.designs = {std::string(text), "second"};
     Panel response;
     Panel excursion{Quantity::Excursion, {}, {}};
     for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!numbers.empty()) {
         excursion.limits.push_back({numbers.back(), std::string(text)});
     }
-    spec.panels = {response, excursion};
+    content.panels = {response, excursion};
 
-    const ChartLayout layout = LayoutChart(spec);
+    const ChartLayout layout = LayoutChart(content);
     for (const PanelLayout& panel : layout.panels) {
         for (const Curve& c : panel.curves) {
             for (const auto& piece : c.pieces) {

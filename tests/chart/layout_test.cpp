@@ -213,8 +213,8 @@ TEST(LayoutPanel, DrawsCurvesMarkersAndTheLimitInsideThePlot) {
 }
 
 TEST(LayoutChart, StacksPanelsOnOneFrequencyAxisAndNamesTheDesigns) {
-    ChartSpec spec;
-    spec.designs = {"sealed", "vented"};
+    ChartContent content;
+    content.designs = {"sealed", "vented"};
     Panel response;
     response.series = {{0, {{20, -19.3}, {100, -0.55}}, {{MarkerKind::HalfPower, 60.61}}},
                        {1,
@@ -224,17 +224,17 @@ TEST(LayoutChart, StacksPanelsOnOneFrequencyAxisAndNamesTheDesigns) {
     speed.quantity = Quantity::VentSpeed;
     speed.limits = {{17, "17 m/s"}};
     speed.series = {{1, {{10, 3}, {30, 37.56}, {200, 1}}, {}}};
-    spec.panels = {response, speed};
-    const ChartLayout out = LayoutChart(spec);
+    content.panels = {response, speed};
+    const ChartLayout out = LayoutChart(content);
 
     ASSERT_EQ(out.panels.size(), 2u);
     // Widened to labelled lines: a 10 Hz to 475.7 Hz grid is shown to 500 Hz.
-    spec.panels[1].series[0].points.push_back({475.68, 0.5});
-    EXPECT_EQ(LayoutChart(spec).panels[0].x.hi, 500);
-    spec.panels[1].series[0].points = {{33, 1}, {58, 2}};
-    spec.panels[0].series.clear();
-    EXPECT_EQ(LayoutChart(spec).panels[0].x.lo, 30);
-    EXPECT_EQ(LayoutChart(spec).panels[0].x.hi, 60);
+    content.panels[1].series[0].points.push_back({475.68, 0.5});
+    EXPECT_EQ(LayoutChart(content).panels[0].x.hi, 500);
+    content.panels[1].series[0].points = {{33, 1}, {58, 2}};
+    content.panels[0].series.clear();
+    EXPECT_EQ(LayoutChart(content).panels[0].x.lo, 30);
+    EXPECT_EQ(LayoutChart(content).panels[0].x.hi, 60);
     EXPECT_EQ(out.panels[0].x.lo, 10);
     EXPECT_EQ(out.panels[0].x.hi, 200);
     EXPECT_EQ(out.panels[1].x.lo, 10);

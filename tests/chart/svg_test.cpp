@@ -15,11 +15,11 @@ namespace {
 const std::string kGoldenDir = DOVREK_CHART_GOLDEN_DIR;
 
 // A sealed-like and a vented-like design, a few points each: enough to show every element.
-ChartSpec OneDesign() {
-    ChartSpec spec;
-    spec.title = "Response: sealed 2.61 cu. ft.";
-    spec.description = "Normalised response of sealed 2.61 cu. ft.";
-    spec.designs = {"sealed 2.61 cu. ft."};
+ChartContent OneDesign() {
+    ChartContent content;
+    content.title = "Response: sealed 2.61 cu. ft.";
+    content.description = "Normalised response of sealed 2.61 cu. ft.";
+    content.designs = {"sealed 2.61 cu. ft."};
     Panel response;
     response.series = {{0,
                         {{10, -31.1},
@@ -30,15 +30,15 @@ ChartSpec OneDesign() {
                          {200, -0.04},
                          {500, 0}},
                         {{MarkerKind::HalfPower, 60.61}}}};
-    spec.panels = {response};
-    return spec;
+    content.panels = {response};
+    return content;
 }
 
-ChartSpec TwoDesignsAbsolute() {
-    ChartSpec spec;
-    spec.title = "Response at 100 W";
-    spec.description = "Compared: sealed; vented & <tuned>";
-    spec.designs = {"sealed", "vented & <tuned>"};
+ChartContent TwoDesignsAbsolute() {
+    ChartContent content;
+    content.title = "Response at 100 W";
+    content.description = "Compared: sealed; vented & <tuned>";
+    content.designs = {"sealed", "vented & <tuned>"};
     Panel spl;
     spl.quantity = Quantity::Spl;
     spl.series = {{0, {{10, 76.4}, {30, 93.1}, {60.61, 104.74}, {200, 107.7}}, {}},
@@ -54,8 +54,8 @@ ChartSpec TwoDesignsAbsolute() {
     speed.quantity = Quantity::VentSpeed;
     speed.limits = {{17, "17 m/s"}};
     speed.series = {{1, {{10, 4}, {30, 37.56}, {60, 8}, {200, 0.6}}, {}}};
-    spec.panels = {spl, excursion, speed};
-    return spec;
+    content.panels = {spl, excursion, speed};
+    return content;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -96,14 +96,14 @@ TEST(Svg, PassesXmllintWhenInstalled) {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xmllint is not installed";
     }
-    ChartSpec hostile = TwoDesignsAbsolute();
+    ChartContent hostile = TwoDesignsAbsolute();
     hostile.designs[0] = std::string("a\x01<b>\"&'\xff\xc3(", 11) + "]]>";
     hostile.title = std::string("nul\0here", 8);
-    for (const ChartSpec& spec : {OneDesign(), TwoDesignsAbsolute(), hostile}) {
+    for (const ChartContent& content : {OneDesign(), TwoDesignsAbsolute(), hostile}) {
         char path[] = "/tmp/dovrek-chart-XXXXXX";
         const int fd = mkstemp(path);
         ASSERT_GE(fd, 0);
-        const std::string svg = RenderSvg(LayoutChart(spec));
+        const std::string svg = RenderSvg(LayoutChart(content));
         ASSERT_EQ(write(fd, svg.data(), svg.size()), ssize_t(svg.size()));
         close(fd);
         const std::string command = std::string("xmllint --noout ") + path + " 2>&1";
