@@ -3,10 +3,10 @@
 // the texts, narrowing, formatting the results) is the difference between the two.
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/worked_example.h"
 #include "engine/design.h"
 
 namespace {
@@ -14,24 +14,8 @@ namespace {
 using dovrek::DesignForm;
 using dovrek::EnclosureType;
 
-DesignForm Driver(EnclosureType type) {
-    DesignForm f;
-    f.m_nEnclosureType = type;
-    const std::pair<std::string DesignForm::*, const char*> texts[] = {
-        {&DesignForm::m_strVas, "2.0"},        {&DesignForm::m_strFs, "30"},
-        {&DesignForm::m_strQes, "0.40"},       {&DesignForm::m_strQts, "0.35"},
-        {&DesignForm::m_strSpeakerCount, "1"}, {&DesignForm::m_strQtc, "0.707"},
-        {&DesignForm::m_strVentDiameter, "3"}, {&DesignForm::m_strVentCount, "1"},
-        {&DesignForm::m_strSValue, "0.7"},     {&DesignForm::m_strF3L, "40"},
-    };
-    for (const auto& [field, text] : texts) {
-        f.*field = std::string(text);
-    }
-    return f;
-}
-
 void Calculate(benchmark::State& state, EnclosureType type) {
-    DesignForm form = Driver(type);
+    DesignForm form = bench::WorkedExample(type);
     dovrek::SuitabilityData suitability;
     for (auto _ : state) {
         auto outcome = dovrek::CalculateDesign(form, suitability);

@@ -3,11 +3,11 @@
 // analysis as CSV: the analysis should cost no more than its output.
 #include <cmath>
 #include <string>
-#include <utility>
 #include <variant>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/worked_example.h"
 #include "cli/analysis_out.h"
 #include "engine/design.h"
 #include "engine/response.h"
@@ -24,17 +24,7 @@ struct Completed {
 
 Completed Design(EnclosureType type) {
     Completed d;
-    d.form.m_nEnclosureType = type;
-    const std::pair<std::string DesignForm::*, const char*> texts[] = {
-        {&DesignForm::m_strVas, "2.0"},        {&DesignForm::m_strFs, "30"},
-        {&DesignForm::m_strQes, "0.40"},       {&DesignForm::m_strQts, "0.35"},
-        {&DesignForm::m_strSpeakerCount, "1"}, {&DesignForm::m_strQtc, "0.707"},
-        {&DesignForm::m_strVentDiameter, "3"}, {&DesignForm::m_strVentCount, "1"},
-        {&DesignForm::m_strSValue, "0.7"},     {&DesignForm::m_strF3L, "40"},
-    };
-    for (const auto& [field, text] : texts) {
-        d.form.*field = std::string(text);
-    }
+    d.form = bench::WorkedExample(type);
     dovrek::SuitabilityData suitability;
     d.outcome = dovrek::CalculateDesign(d.form, suitability);
     return d;
