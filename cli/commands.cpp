@@ -21,10 +21,6 @@ namespace dovrek::cli {
 
 namespace {
 
-void Print(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
-
 void RejectUnexpected(const ParsedArgs& parsed, std::size_t allowed) {
     if (parsed.Positionals().size() > allowed) {
         throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[allowed]));
@@ -139,6 +135,10 @@ std::string_view ConvertUnitLabel(const ParsedArgs& parsed, std::string_view opt
 }
 
 }  // namespace
+
+void Print(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 std::span<const OptionDef> DesignOptionDefs() {
     return kDesignOptionDefs;

@@ -2,6 +2,7 @@
 // status; a UsageError escapes to main.
 #pragma once
 
+#include <cstdio>
 #include <span>
 #include <string_view>
 
@@ -35,5 +36,8 @@ EnclosureType EnclosureTypeArgument(const ParsedArgs& parsed, std::string_view c
 DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed);
 // Prints a design as its command does and returns its exit status.
 int ReportDesign(const DesignRun& run, bool json);
+
+// Writes text as it is, embedded zeros and all.
+void Print(std::FILE* stream, std::string_view text);
 
 }  // namespace dovrek::cli

@@ -133,10 +133,6 @@ double VolumeOptionFactor(const ParsedArgs& parsed, LengthUnit unit) {
     throw UsageError("unknown unit " + Quoted(name) + " for --unit (cu.ft or liters)");
 }
 
-void Print(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
-
 struct VentTubes {
     int count = 0;
     double inside = 0;  // diameter, length unit
