@@ -108,16 +108,14 @@ double CubicUnitsPerCubicFoot(LengthUnit unit) {
     if (unit == LengthUnit::Inch) {
         return double{kCubicInchesPerCubicFoot};
     }
-    return CubicUnitsPerShownVolume(unit) *
-           FindConversionDirection(ConverterGroup::LitersFeet, 1)->factor;
+    return CubicUnitsPerShownVolume(unit) * LitresPerCubicFoot();
 }
 
 double CubicUnitsPerLitre(LengthUnit unit) {
     if (unit == LengthUnit::Centimetre) {
         return CubicUnitsPerShownVolume(unit);
     }
-    return CubicUnitsPerShownVolume(unit) *
-           FindConversionDirection(ConverterGroup::LitersFeet, 0)->factor;
+    return CubicUnitsPerShownVolume(unit) * CubicFeetPerLitre();
 }
 
 // Cubic length units per unit of the volume options.

@@ -10,14 +10,6 @@ namespace {
 
 constexpr double kCentimetresPerInch = 2.54;
 
-double LitresPerCubicFoot() {
-    return FindConversionDirection(ConverterGroup::LitersFeet, 1)->factor;
-}
-
-double CubicFeetPerLitre() {
-    return FindConversionDirection(ConverterGroup::LitersFeet, 0)->factor;
-}
-
 // The shortest fixed-point text that reads back as value: the number rule allows no
 // exponent.
 std::string FixedText(double value) {
@@ -35,6 +27,14 @@ std::string Scaled(std::string_view text, double factor) {
 }
 
 }  // namespace
+
+double LitresPerCubicFoot() {
+    return FindConversionDirection(ConverterGroup::LitersFeet, 1)->factor;
+}
+
+double CubicFeetPerLitre() {
+    return FindConversionDirection(ConverterGroup::LitersFeet, 0)->factor;
+}
 
 Units UnitsOf(const ParsedArgs& parsed) {
     const std::optional<std::string> name = parsed.Value(kUnitsOption.name);

@@ -24,6 +24,10 @@ Units UnitsOf(const ParsedArgs& parsed);
 std::string LitresAsCubicFeet(std::string_view litres);
 std::string CentimetresAsInches(std::string_view centimetres);
 
+// The volume converter's factors, which every command converts litres and cubic feet by.
+double LitresPerCubicFoot();
+double CubicFeetPerLitre();
+
 // The volume and length units shown with a result row.
 std::string_view VolumeUnitLabel(Units units);
 std::string_view LengthUnitLabel(Units units);
