@@ -35,17 +35,19 @@ std::string CountPhrase(const std::string& countText) {
 // button cannot be chosen at all.
 void ChooseCoupling(DesignForm& form, const CouplingButtons& buttons, DriverCoupling requested,
                     const std::string& countText) {
-    const std::string refused = "coupling " + std::string(CouplingName(requested)) + " refused: ";
+    // Built only on refusal: batch lines choose a coupling on the hot path.
+    const auto refuse = [&](const std::string& why) {
+        throw CouplingRefused("coupling " + std::string(CouplingName(requested)) +
+                              " refused: " + why + CountPhrase(countText));
+    };
     if (requested == DriverCoupling::None) {
         if (form.m_nCoupling != DriverCoupling::None) {
-            throw CouplingRefused(refused + "a coupling button is always checked " +
-                                  CountPhrase(countText));
+            refuse("a coupling button is always checked ");
         }
         return;
     }
     if (!ButtonEnabled(buttons, requested)) {
-        throw CouplingRefused(refused + "the \"" + std::string(CouplingCaption(requested)) +
-                              "\" button is disabled " + CountPhrase(countText));
+        refuse("the \"" + std::string(CouplingCaption(requested)) + "\" button is disabled ");
     }
     form.m_nCoupling = requested;
 }
