@@ -189,7 +189,8 @@ Problem DesignReader::ReadObject(object top, DesignForm& form,
     // The design's own keys first, then the callers'; each may occur once.
     constexpr std::string_view kOwn[] = {"type", "coupling", "box_volume_edited", "fields"};
     constexpr std::size_t kOwnCount = std::size(kOwn);
-    std::vector<bool> seen(kOwnCount + m_extras.size());
+    std::vector<bool>& seen = m_seen;
+    seen.assign(kOwnCount + m_extras.size(), false);
     for (const auto [key, value] : top) {
         std::size_t which = 0;
         while (which < kOwnCount && !SameKey(kOwn[which], key)) {

@@ -80,6 +80,8 @@ private:
 
     simdjson::dom::parser m_parser;
     std::vector<Extra> m_extras;
+    // Which top-level keys the input has named, kept so that no line allocates it anew.
+    std::vector<bool> m_seen;
 };
 
 // A text cut to a length that keeps a message on one line, at a character boundary.
