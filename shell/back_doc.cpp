@@ -11,6 +11,14 @@
 
 namespace dovrek::shell {
 
+namespace {
+
+QString CannotBeRead(const QFile& file) {
+    return QStringLiteral("It cannot be read: %1.").arg(file.errorString());
+}
+
+}  // namespace
+
 CBackDoc::CBackDoc() : m_title(platform::String(res::IDS_UNTITLED)) {}
 
 void CBackDoc::SetPathName(const QString& path) {
@@ -46,13 +54,13 @@ OpenedFile CBackDoc::Open(const QString& path) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.why = QStringLiteral("It cannot be read: %1.").arg(file.errorString());
+        result.why = CannotBeRead(file);
         return result;
     }
     // One byte more than a design may have tells a file that grew since it was looked at.
     const QByteArray bytes = file.read(qint64(designio::kMaxInputBytes) + 1);
     if (file.error() != QFileDevice::NoError) {
-        result.why = QStringLiteral("It cannot be read: %1.").arg(file.errorString());
+        result.why = CannotBeRead(file);
         return result;
     }
     const designio::DesignFile read =

@@ -399,13 +399,15 @@ bool CMainFrame::SaveAs(CBackFrame& child) {
     CBackDoc& doc = child.GetDocument();
     const QString suggested = doc.PathName().isEmpty() ? doc.Title() : doc.PathName();
     const QString path = PromptForFileName(platform::FileDialogKind::SaveAs, suggested);
-    if (path.isEmpty()) {
-        return false;
-    }
+    return !path.isEmpty() && SaveTo(child, path);
+}
+
+bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
     if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen())) {
         ReportFileError(IDS_FAILED_TO_SAVE_DOC, path);
         return false;
     }
+    CBackDoc& doc = child.GetDocument();
     doc.SetPathName(path);
     m_recentFiles.Add(doc.PathName());
     return true;
@@ -427,13 +429,10 @@ void CMainFrame::OnFileSave() {
     if (!child) {
         return;
     }
-    CBackDoc& doc = child->GetDocument();
-    if (doc.SaveNeedsName()) {
+    if (child->GetDocument().SaveNeedsName()) {
         SaveAs(*child);
-    } else if (!CBackDoc::SaveTo(doc.PathName(), child->View()->DesignOnScreen())) {
-        ReportFileError(IDS_FAILED_TO_SAVE_DOC, doc.PathName());
     } else {
-        m_recentFiles.Add(doc.PathName());
+        SaveTo(*child, child->GetDocument().PathName());
     }
 }
 

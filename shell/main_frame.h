@@ -103,6 +103,8 @@ private:
     void ReportFileError(int formatId, const QString& path, const QString& why = {});
     void ActivateChild(CBackFrame* child);
     bool SaveAs(CBackFrame& child);
+    // Writes the child's design to path, which it then belongs to; reports a failure.
+    bool SaveTo(CBackFrame& child, const QString& path);
 
     // The slots of the commands.
     void OnFileNew();
