@@ -8,10 +8,13 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/cutlist_layout.h"
 #include "cli/design_job.h"
 #include "cli/json_out.h"
 #include "cli/units.h"
+#include "engine/box_fit.h"
 #include "engine/cutlist.h"
+#include "engine/cutting_plan.h"
 #include "engine/design.h"
 #include "engine/volume_math.h"
 
@@ -29,9 +32,19 @@ constexpr OptionDef kCutListOptionDefs[] = {
     {"shape", true},
     {"width", true},
     {"height", true},
+    {"depth", true},
     {"joint", true},
     kUnitsOption,
     {"vent-wall", true},
+    {"cutout", true},
+    {"frame", true},
+    {"mounting-depth", true},
+    {"baffle-thickness", true},
+    {"vent-panel", true},
+    {"slot-width", true},
+    {"sheet", true},
+    {"kerf", true},
+    {"layout", true},
     {"json", false},
 };
 
@@ -136,10 +149,16 @@ struct VentTubes {
     double inside = 0;  // diameter, length unit
     double outside = 0;
     double length = 0;
+    // Several vents cut to the length of one merged vent tune higher than the design says.
+    double tuning = 0;
+    double trueTuning = 0;
+    double lengthForTuning = 0;
 };
 
+// A length or volume that rounds to nothing is shown without a sign.
 std::string Fixed(double value) {
-    return FormatResult(value);
+    std::string text = FormatResult(value);
+    return text == "-0.00" ? "0.00" : text;
 }
 
 std::string Sides(double a, double b, std::optional<double> c = std::nullopt) {
@@ -158,14 +177,55 @@ std::string Sixteenths(double a, double b, std::optional<double> c = std::nullop
     return out;
 }
 
+std::string Lowered(std::string_view name) {
+    std::string text(name);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
 std::string SignedPercent(double percent) {
     const std::string text = Fixed(percent);
     return text.starts_with('-') ? text : "+" + text;
 }
 
-// The wall and the bracing are shown as typed.
-std::string CutListText(const CutList& list, const CutListRequest& request,
-                        const std::string& wallText, const std::string& bracingText,
+// What the command prints beside the box itself; the wall, bracing and kerf as typed.
+struct PlanTexts {
+    std::string wall;
+    std::string bracing;
+    std::string baffle;
+    std::string kerf;
+    const CuttingPlan* plan = nullptr;
+    std::vector<std::string> problems;
+};
+
+std::string_view PanelName(std::string_view panel) {
+    return panel == "front"  ? "Front"
+           : panel == "back" ? "Back"
+           : panel == "side" ? "Right side"
+           : panel == "top"  ? "Top"
+                             : "Divider";
+}
+
+// Both the rules of the box and the sheets it is cut from.
+std::vector<std::string> ProblemsOf(const CutList& list, const CuttingPlan& plan, LengthUnit unit) {
+    std::vector<std::string> problems = list.fit.problems;
+    const std::string len = " " + std::string(LabelsFor(unit).length);
+    for (const std::string_view name : plan.tooLarge) {
+        for (const Panel& p : list.panels) {
+            if (p.pieces[0] == name || p.pieces[1] == name) {
+                problems.push_back("The " + Lowered(name) + " of " + Sides(p.length, p.width) +
+                                   len +
+                                   " is larger than a sheet either way round; use larger "
+                                   "sheets.");
+            }
+        }
+    }
+    return problems;
+}
+
+std::string CutListText(const CutList& list, const CutListRequest& request, const PlanTexts& texts,
                         const std::optional<VentTubes>& vents) {
     const bool inch = request.unit == LengthUnit::Inch;
     const Labels l = LabelsFor(request.unit);
@@ -182,8 +242,19 @@ std::string CutListText(const CutList& list, const CutListRequest& request,
     out += "Net volume: " + volume(list.net) + "\n";
     out += "Driver displacement: " + volume(list.driver) + "\n";
     out += "Vent displacement: " + volume(list.vent) + "\n";
-    out += "Bracing (" + bracingText + " %): " + volume(list.bracing) + "\n";
+    out += "Bracing (" + texts.bracing + " %): " + volume(list.bracing) + "\n";
+    if (list.fit.slot) {
+        out += "Slot vent displacement: " + volume(list.slotVent) + "\n";
+    }
+    if (request.baffleThickness > 0) {
+        out += "Double baffle (" + texts.baffle + len + "): " + volume(list.baffle) + "\n";
+    }
     out += "Gross internal volume: " + volume(list.gross) + "\n";
+    if (list.allSidesGiven) {
+        out += "The given sides hold a net volume of " + volume(list.heldNet) + ", " +
+               SignedPercent((list.heldNet - list.net) / list.net * 100.0) + " % of the " +
+               volume(list.net) + " asked for\n";
+    }
     const auto sides = [&](std::string_view what, const BoxSides& s) {
         return std::string(what) + " (W x H x D): " + Sides(s.width, s.height, s.depth) + len +
                inSixteenths(Sixteenths(s.width, s.height, s.depth)) + "\n";
@@ -199,8 +270,22 @@ std::string CutListText(const CutList& list, const CutListRequest& request,
         out += "Vents: " + std::to_string(vents->count) + " x " + Fixed(vents->inside) + len +
                " inside, " + Fixed(vents->outside) + len + " outside, " + Fixed(vents->length) +
                len + inSixteenths(SixteenthsText(vents->length)) + " long\n";
+        if (vents->count > 1) {
+            out += "Tuning: " + std::to_string(vents->count) + " vents of " + Fixed(vents->length) +
+                   len + " tune to " + Fixed(vents->trueTuning) + " Hz, not the design's " +
+                   Fixed(vents->tuning) + " Hz; " + Fixed(vents->lengthForTuning) + len +
+                   inSixteenths(SixteenthsText(vents->lengthForTuning)) + " each would give " +
+                   Fixed(vents->tuning) + " Hz\n";
+        }
     }
-    out += "Panels (butt joints, " + wallText + len + " thick):\n";
+    if (list.fit.slot) {
+        const SlotVent& slot = *list.fit.slot;
+        out += "Slot vent: " + Fixed(slot.width) + " x " + Fixed(slot.height) + len +
+               " along the " + (request.divided ? "right" : "left") + " side wall, " +
+               Fixed(slot.length) + len + inSixteenths(SixteenthsText(slot.length)) +
+               " long from the front panel's outer face\n";
+    }
+    out += "Panels (butt joints, " + texts.wall + len + " thick):\n";
     for (const Panel& p : list.panels) {
         out += "  " + std::to_string(p.count) + " x " + std::string(p.name) + ": " +
                Sides(p.length, p.width) + len + inSixteenths(Sixteenths(p.length, p.width)) + "\n";
@@ -211,6 +296,36 @@ std::string CutListText(const CutList& list, const CutListRequest& request,
            std::string(l.cubicLength) + ", " + SignedPercent(list.checkDeviationPercent) +
            " % of the gross volume: " +
            (list.checkPassed ? "within 0.1 %" : "off by more than 0.1 %") + "\n";
+    if (!list.fit.holes.empty()) {
+        out += "Holes (centres from the panel's lower left corner, seen from outside):\n";
+        for (const Hole& h : list.fit.holes) {
+            out += "  " + std::string(PanelName(h.panel)) + ": " + std::string(h.kind) + " " +
+                   Fixed(h.diameter) + len + " across at " + Fixed(h.x) + ", " + Fixed(h.y) + len +
+                   inSixteenths(SixteenthsText(h.x) + ", " + SixteenthsText(h.y)) + "\n";
+        }
+    }
+    if (texts.plan != nullptr && !texts.plan->sheets.empty()) {
+        const Sheet& first = texts.plan->sheets.front();
+        const std::size_t n = texts.plan->sheets.size();
+        out += "Cutting plan (" + Sides(first.width, first.height) + len + " sheets, " +
+               texts.kerf + len + " kerf): " + std::to_string(n) + (n == 1 ? " sheet" : " sheets") +
+               "\n";
+        for (std::size_t i = 0; i < n; ++i) {
+            const Sheet& sheet = texts.plan->sheets[i];
+            out +=
+                "  Sheet " + std::to_string(i + 1) + ", " + Fixed(sheet.usedPercent) + " % used:";
+            for (const PlacedPanel& p : sheet.panels) {
+                out += (&p == &sheet.panels.front() ? " " : ", ") + std::string(p.name);
+            }
+            out += "\n";
+        }
+    }
+    if (!texts.problems.empty()) {
+        out += "Does not fit:\n";
+        for (const std::string& problem : texts.problems) {
+            out += "  " + problem + "\n";
+        }
+    }
     return out;
 }
 
@@ -232,8 +347,70 @@ void AppendMember(std::string& out, std::string_view key, const std::string& tex
     AppendJsonString(out, text);
 }
 
+void AppendFitJson(std::string& out, const CutList& list, const PlanTexts& texts) {
+    out +=
+        texts.problems.empty() ? ",\"fits\":true,\"problems\":[" : ",\"fits\":false,\"problems\":[";
+    for (const std::string& problem : texts.problems) {
+        if (&problem != &texts.problems.front()) {
+            out += ',';
+        }
+        AppendJsonString(out, problem);
+    }
+    out += "],\"holes\":[";
+    for (const Hole& h : list.fit.holes) {
+        if (&h != &list.fit.holes.front()) {
+            out += ',';
+        }
+        out += "{\"panel\":";
+        AppendJsonString(out, h.panel);
+        AppendMember(out, "kind", std::string(h.kind));
+        AppendMember(out, "diameter", Fixed(h.diameter));
+        AppendMember(out, "x", Fixed(h.x));
+        AppendMember(out, "y", Fixed(h.y));
+        out += "}";
+    }
+    out += "],\"slot\":";
+    if (list.fit.slot) {
+        out += "{\"width\":";
+        AppendJsonString(out, Fixed(list.fit.slot->width));
+        AppendMember(out, "height", Fixed(list.fit.slot->height));
+        AppendMember(out, "length", Fixed(list.fit.slot->length));
+        out += "}";
+    } else {
+        out += "null";
+    }
+    out += ",\"sheets\":[";
+    const std::vector<Sheet> none;
+    const std::vector<Sheet>& sheets = texts.plan != nullptr ? texts.plan->sheets : none;
+    for (const Sheet& sheet : sheets) {
+        if (&sheet != &sheets.front()) {
+            out += ',';
+        }
+        out += "{\"width\":";
+        AppendJsonString(out, Fixed(sheet.width));
+        AppendMember(out, "height", Fixed(sheet.height));
+        AppendMember(out, "used", Fixed(sheet.usedPercent));
+        out += ",\"panels\":[";
+        for (const PlacedPanel& p : sheet.panels) {
+            if (&p != &sheet.panels.front()) {
+                out += ',';
+            }
+            out += "{\"name\":";
+            AppendJsonString(out, p.name);
+            AppendMember(out, "x", Fixed(p.x));
+            AppendMember(out, "y", Fixed(p.y));
+            AppendMember(out, "width", Fixed(p.width));
+            AppendMember(out, "height", Fixed(p.height));
+            out += "}";
+        }
+        out += "]}";
+    }
+    out += "]";
+}
+
 std::string CutListJson(const CutList& list, const CutListRequest& request,
-                        const std::optional<VentTubes>& vents, const DesignRun* run) {
+                        const std::optional<VentTubes>& vents, const DesignRun* run,
+                        const PlanTexts& texts) {
     const bool inch = request.unit == LengthUnit::Inch;
     const double perVolume = CubicUnitsPerShownVolume(request.unit);
     std::string out = "{\"status\":\"completed\",\"message\":null,\"units\":";
@@ -279,6 +456,10 @@ std::string CutListJson(const CutList& list, const CutListRequest& request,
         AppendMember(out, "inside_diameter", Fixed(vents->inside));
         AppendMember(out, "outside_diameter", Fixed(vents->outside));
         AppendMember(out, "length", Fixed(vents->length));
+        if (vents->count > 1) {
+            AppendMember(out, "true_tuning", Fixed(vents->trueTuning));
+            AppendMember(out, "length_for_tuning", Fixed(vents->lengthForTuning));
+        }
         out += "}";
     } else {
         out += "null";
@@ -306,7 +487,12 @@ std::string CutListJson(const CutList& list, const CutListRequest& request,
     out += ",\"check\":{\"volume\":";
     AppendJsonString(out, Fixed(list.checkVolume));
     AppendMember(out, "deviation_percent", Fixed(list.checkDeviationPercent));
-    out += list.checkPassed ? ",\"passed\":true}}\n" : ",\"passed\":false}}\n";
+    out += list.checkPassed ? ",\"passed\":true}" : ",\"passed\":false}";
+    if (list.allSidesGiven) {
+        AppendMember(out, "held_net_volume", Fixed(list.heldNet / perVolume));
+    }
+    AppendFitJson(out, list, texts);
+    out += "}\n";
     return out;
 }
 
@@ -342,23 +528,29 @@ CutListRequest ReadBoxOptions(const ParsedArgs& parsed) {
     }
     request.bracingPercent = NumberOption(parsed, "bracing", Sign::NotNegative).value_or(0);
 
-    if (parsed.Has("shape") && parsed.Has("width")) {
-        throw UsageError("option --shape cannot be combined with --width");
-    }
-    if (parsed.Has("height") && !parsed.Has("width")) {
-        throw UsageError("option --height needs --width");
+    for (const std::string_view side : {"width", "height", "depth"}) {
+        if (parsed.Has("shape") && parsed.Has(side)) {
+            throw UsageError("option --shape cannot be combined with --" + std::string(side));
+        }
     }
     if (const std::optional<std::string> shape = parsed.Value("shape")) {
         request.shape.ratio = RatioNamed(*shape);
     }
-    if (const std::optional<double> width = NumberOption(parsed, "width", Sign::Positive)) {
-        request.shape.kind = ShapeKind::Width;
-        request.shape.width = *width;
-        if (const std::optional<double> height = NumberOption(parsed, "height", Sign::Positive)) {
-            request.shape.kind = ShapeKind::WidthHeight;
-            request.shape.height = *height;
-        }
+    request.shape.width = NumberOption(parsed, "width", Sign::Positive).value_or(0);
+    request.shape.height = NumberOption(parsed, "height", Sign::Positive).value_or(0);
+    request.shape.depth = NumberOption(parsed, "depth", Sign::Positive).value_or(0);
+    request.baffleThickness =
+        NumberOption(parsed, "baffle-thickness", Sign::NotNegative).value_or(0);
+    DriverMount& driver = request.fit.driver;
+    driver.cutout = NumberOption(parsed, "cutout", Sign::Positive).value_or(0);
+    driver.frame = NumberOption(parsed, "frame", Sign::Positive).value_or(0);
+    driver.mountingDepth = NumberOption(parsed, "mounting-depth", Sign::Positive).value_or(0);
+    if (driver.frame > 0 && driver.cutout > driver.frame) {
+        throw UsageError("option --cutout: a cutout of " + *parsed.Value("cutout") +
+                         " is wider than the frame of " + *parsed.Value("frame"));
     }
+    const bool driverGiven = driver.cutout > 0 || driver.frame > 0 || driver.mountingDepth > 0;
+    driver.count = driverGiven ? 1 : 0;
     return request;
 }
 
@@ -370,8 +562,11 @@ void ReadVolumeOptions(const ParsedArgs& parsed, double volumeFactor, CutListReq
                              " needs a design type (cutlist sealed|vented|bandpass)");
         }
     }
-    if (parsed.Has("vent-wall")) {
-        throw UsageError("option --vent-wall needs a vented or bandpass design");
+    for (const std::string_view option : {"vent-wall", "vent-panel", "slot-width"}) {
+        if (parsed.Has(option)) {
+            throw UsageError("option --" + std::string(option) +
+                             " needs a vented or bandpass design");
+        }
     }
     const std::optional<double> volume = NumberOption(parsed, "volume", Sign::Positive);
     if (!volume) {
@@ -389,9 +584,62 @@ void CheckDesignOptions(const ParsedArgs& parsed, EnclosureType type) {
                              " cannot be combined with a design, which gives it");
         }
     }
-    if (type == EnclosureType::Sealed && parsed.Has("vent-wall")) {
-        throw UsageError("option --vent-wall needs a vented or bandpass design");
+    for (const std::string_view option : {"vent-wall", "vent-panel", "slot-width"}) {
+        if (type == EnclosureType::Sealed && parsed.Has(option)) {
+            throw UsageError("option --" + std::string(option) +
+                             " needs a vented or bandpass design");
+        }
     }
+}
+
+VentPanel VentPanelNamed(const ParsedArgs& parsed) {
+    const std::string name = parsed.Value("vent-panel").value_or("front");
+    constexpr std::pair<std::string_view, VentPanel> kPanels[] = {
+        {"front", VentPanel::Front},
+        {"back", VentPanel::Back},
+        {"side", VentPanel::Side},
+        {"top", VentPanel::Top},
+    };
+    for (const auto& [text, panel] : kPanels) {
+        if (name == text) {
+            return panel;
+        }
+    }
+    throw UsageError("unknown panel " + Quoted(name) +
+                     " for --vent-panel (front, back, side or top)");
+}
+
+struct SheetOptions {
+    double width = 0;
+    double height = 0;
+    double kerf = 0;
+    std::string kerfText;
+};
+
+// A stock sheet of 4 x 8 feet, or its metric size, and a table saw's blade.
+SheetOptions ReadSheetOptions(const ParsedArgs& parsed, LengthUnit unit) {
+    const bool inch = unit == LengthUnit::Inch;
+    SheetOptions out{inch ? 48.0 : 122.0, inch ? 96.0 : 244.0, 0, ""};
+    if (const std::optional<std::string> text = parsed.Value("sheet")) {
+        const std::size_t x = text->find('x');
+        const std::string_view t = *text;
+        const auto part = [&](std::string_view p) {
+            if (p.empty() || !IsValidNumber(p, NumberKind::Decimal) || ConvertDecimal(p) == 0 ||
+                !std::isfinite(ConvertDecimal(p))) {
+                throw UsageError("option --sheet needs WxH with two numbers above zero, not " +
+                                 Quoted(*text));
+            }
+            return ConvertDecimal(p);
+        };
+        if (x == std::string::npos) {
+            part("");
+        }
+        out.width = part(t.substr(0, x));
+        out.height = part(t.substr(x + 1));
+    }
+    out.kerfText = parsed.Value("kerf").value_or(inch ? "0.125" : "0.3");
+    out.kerf = NumberOption(parsed, "kerf", Sign::NotNegative).value_or(inch ? 0.125 : 0.3);
+    return out;
 }
 
 // The chambers and vents of a completed design, from the values behind its texts (cubic feet
@@ -417,20 +665,40 @@ std::optional<std::string> ReadDesign(const DesignRun& run, double ventWallInche
         return std::nullopt;
     }
 
-    VentTubes tubes;
-    // A band-pass box has one vent; a vented box as many as asked, each as long.
-    tubes.count = type == EnclosureType::Vented ? values.ventCount : 1;
-    tubes.inside = values.ventDiameter * length;
-    tubes.outside = (values.ventDiameter + 2 * ventWallInches) * length;
-    tubes.length = values.ventLength * length;
-    vents = tubes;
-    const double displacement = VentTubeDisplacement(tubes.count, tubes.outside, tubes.length);
+    if (!buildable(values.frontBoxVolume) && type == EnclosureType::BandPass) {
+        return notABox("front box volume", run.form.m_strFrontBoxVolume);
+    }
+    // The tuning models work in inches, so the tuned volume is taken by the inch, not the litre.
+    const double tunedCubicInches =
+        (type == EnclosureType::Vented ? values.boxVolume : values.frontBoxVolume) *
+        kCubicInchesPerCubicFoot;
+    double displacement = 0;
+    if (request.fit.slot.width > 0) {
+        // The slot stands in for the round vents, and its volume is the engine's to work out.
+        request.fit.slot.tuning = values.boxFrequency;
+        request.fit.slot.volume = tunedCubicInches * length * length * length;
+    } else {
+        VentTubes tubes;
+        // A band-pass box has one vent; a vented box as many as asked, each as long.
+        tubes.count = type == EnclosureType::Vented ? values.ventCount : 1;
+        tubes.inside = values.ventDiameter * length;
+        tubes.outside = (values.ventDiameter + 2 * ventWallInches) * length;
+        tubes.length = values.ventLength * length;
+        tubes.tuning = values.boxFrequency;
+        if (tubes.count > 1) {
+            tubes.trueTuning = RoundVentTuning(tubes.count, values.ventDiameter, values.ventLength,
+                                               tunedCubicInches);
+            tubes.lengthForTuning = RoundVentLength(tubes.count, values.ventDiameter,
+                                                    values.boxFrequency, tunedCubicInches) *
+                                    length;
+        }
+        vents = tubes;
+        request.fit.vents = {tubes.count, tubes.inside, tubes.outside, tubes.length};
+        displacement = VentTubeDisplacement(tubes.count, tubes.outside, tubes.length);
+    }
     if (type == EnclosureType::Vented) {
         request.main.vent = displacement;
         return std::nullopt;
-    }
-    if (!buildable(values.frontBoxVolume)) {
-        return notABox("front box volume", run.form.m_strFrontBoxVolume);
     }
     request.divided = true;
     request.front.net = values.frontBoxVolume * perCubicFoot;
@@ -450,6 +718,15 @@ void RefuseBoxWithoutRoom(const CutList& list, const CutListRequest& request,
         case CutListError::NoRoomInHeight:
             throw UsageError(walls + " leave no room inside an outside height of " +
                              Fixed(request.shape.height) + unit);
+        case CutListError::NoRoomInDepth:
+            throw UsageError(walls + (request.baffleThickness > 0 ? " and a double baffle" : "") +
+                             " leave no room inside an outside depth of " +
+                             Fixed(request.shape.depth) + unit);
+        case CutListError::ZeroSide:
+            throw UsageError(std::string(parsed.Has("shape") ? "option --shape"
+                                         : designed          ? "the design's box"
+                                                             : "option --volume") +
+                             ": the box would have an inside side that is cut as 0" + unit);
         case CutListError::TooLarge:
             throw UsageError(designed ? "the design's box is too large to work out"
                                       : "option --volume: the box is too large to work out");
@@ -479,6 +756,11 @@ int RunCutListCommand(std::span<const std::string_view> args) {
     }
 
     CutListRequest request = ReadBoxOptions(parsed);
+    request.fit.ventPanel = VentPanelNamed(parsed);
+    request.fit.slot.width = NumberOption(parsed, "slot-width", Sign::Positive).value_or(0);
+    if (request.fit.slot.width > 0 && request.fit.ventPanel != VentPanel::Front) {
+        throw UsageError("option --vent-panel: a slot vent opens in the front panel");
+    }
     const double volumeFactor = VolumeOptionFactor(parsed, request.unit);
     request.main.driver =
         NumberOption(parsed, "driver-displacement", Sign::NotNegative).value_or(0) * volumeFactor;
@@ -504,18 +786,36 @@ int RunCutListCommand(std::span<const std::string_view> args) {
         }
     }
 
+    if (request.fit.driver.count > 0 && type) {
+        request.fit.driver.count = run.outcome.values.speakerCount;
+    }
+
     const CutList list = WorkOutCutList(request);
     RefuseBoxWithoutRoom(list, request, parsed, type.has_value());
+    const SheetOptions sheet = ReadSheetOptions(parsed, request.unit);
+    const CuttingPlan plan = LayOutSheets(list.panels, sheet.width, sheet.height, sheet.kerf);
+    PlanTexts texts{*parsed.Value("wall"),
+                    parsed.Value("bracing").value_or("0"),
+                    parsed.Value("baffle-thickness").value_or("0"),
+                    sheet.kerfText,
+                    &plan,
+                    ProblemsOf(list, plan, request.unit)};
+    const int status = texts.problems.empty() ? kCompleted : kRejected;
+    if (const std::optional<std::string> layout = parsed.Value("layout")) {
+        const int written = WriteLayout(*layout, CuttingPlanSvg(plan, request.unit), parsed);
+        if (written != kCompleted || *layout == "-") {
+            return written != kCompleted ? written : status;
+        }
+    }
     const DesignRun* design = type ? &run : nullptr;
     if (json) {
-        Print(stdout, CutListJson(list, request, vents, design));
-        return kCompleted;
+        Print(stdout, CutListJson(list, request, vents, design, texts));
+        return status;
     }
     std::string out = design ? CompletedText(run) + "\n" : std::string();
-    out += CutListText(list, request, *parsed.Value("wall"), parsed.Value("bracing").value_or("0"),
-                       vents);
+    out += CutListText(list, request, texts, vents);
     Print(stdout, out);
-    return kCompleted;
+    return status;
 }
 
 }  // namespace dovrek::cli

@@ -47,7 +47,9 @@ TEST(CutListCommand, GoldenBoxInInchesAndSixteenths) {
               "  2 x Sides: 12.00 x 7.42 in. (12 x 7 7/16)\n"
               "Total panel area: 7.32 sq. ft.\n"
               "Volume check: the inside holds 1729.16 cu. in., +0.07 % of the gross volume: "
-              "within 0.1 %\n");
+              "within 0.1 %\n"
+              "Cutting plan (48.00 x 96.00 in. sheets, 0.125 in. kerf): 1 sheet\n"
+              "  Sheet 1, 22.86 % used: Front, Back, Top, Bottom, Left side, Right side\n");
 }
 
 TEST(CutListCommand, GivenWidthAndHeightInCentimetresAndLitres) {
@@ -68,7 +70,9 @@ TEST(CutListCommand, GivenWidthAndHeightInCentimetresAndLitres) {
               "  2 x Sides: 31.40 x 23.08 cm\n"
               "Total panel area: 0.67 sq. m\n"
               "Volume check: the inside holds 30003.08 cu. cm, +0.01 % of the gross volume: "
-              "within 0.1 %\n");
+              "within 0.1 %\n"
+              "Cutting plan (122.00 x 244.00 cm sheets, 0.3 cm kerf): 1 sheet\n"
+              "  Sheet 1, 22.43 % used: Front, Back, Top, Bottom, Left side, Right side\n");
 }
 
 // The same box asked for in each unit system and each volume unit.
@@ -99,9 +103,9 @@ TEST(CutListCommand, VolumeUnitsFollowTheUnitSystemUnlessGiven) {
     }
 }
 
-TEST(CutListCommand, VentedDesignAddsItsVentTube) {
+TEST(CutListCommand, VentedDesignAddsItsVentTubeThatDoesNotFitStraight) {
     const ProcessResult r = CutList(kVentedDesign);
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err, "");
     // The design as the vented command prints it, then the box around its 1.6204 cu. ft.
     // and a tube 3.25 in. across the outside and 9.2697 in. long.
@@ -124,7 +128,15 @@ TEST(CutListCommand, VentedDesignAddsItsVentTube) {
               "  2 x Sides: 14.22 x 8.79 in. (14 1/4 x 8 13/16)\n"
               "Total panel area: 10.08 sq. ft.\n"
               "Volume check: the inside holds 2876.11 cu. in., -0.03 % of the gross volume: "
-              "within 0.1 %\n");
+              "within 0.1 %\n"
+              "Holes (centres from the panel's lower left corner, seen from outside):\n"
+              "  Front: vent 3.25 in. across at 12.26, 7.86 in. (12 1/4, 7 7/8)\n"
+              "Cutting plan (48.00 x 96.00 in. sheets, 0.125 in. kerf): 1 sheet\n"
+              "  Sheet 1, 31.50 % used: Front, Back, Top, Bottom, Left side, Right side\n"
+              "Does not fit:\n"
+              "  The vent of 9.27 in. needs 11.52 in. of inside depth behind the front panel (its "
+              "length inside and one vent diameter free), the box has 8.79 in.: 2.73 in. short; a "
+              "box at least 13.02 in. deep would hold it, or use a slot vent.\n");
 }
 
 TEST(CutListCommand, AMetricDesignIsReadAndCutInLitresAndCentimetres) {
@@ -132,11 +144,12 @@ TEST(CutListCommand, AMetricDesignIsReadAndCutInLitresAndCentimetres) {
     const ProcessResult r = CutList({"vented", "--vas", "56.64", "--fs", "30", "--qes", "0.40",
                                      "--qts", "0.35", "--speakers", "1", "--vent-diameter", "7.62",
                                      "--vents", "1", "--wall", "1.905", "--units", "metric"});
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     for (const char* line :
          {"Box Volume: 45.89 liters\n", "Net volume: 45.89 liters\n",
           "Gross internal volume: 47.15 liters\n", "Inside (W x H x D): 58.45 x 36.13 x 22.33 cm\n",
-          "Vents: 1 x 7.62 cm inside, 8.26 cm outside, 23.54 cm long\n"}) {
+          "Vents: 1 x 7.62 cm inside, 8.26 cm outside, 23.54 cm long\n",
+          "the box has 22.33 cm: 6.93 cm short; a box at least 33.07 cm deep"}) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     }
 }
@@ -147,7 +160,8 @@ TEST(CutListCommand, BandPassDesignAsJsonHasBothChambersAndTheDivider) {
                  "0.40",     "--qts", "0.35", "--speakers", "1",   "--vent-diameter",
                  "3",        "--f3l", "40",   "--s",        "0.7", "--wall",
                  "0.75",     "--json"});
-    ASSERT_EQ(r.exitStatus, 0);
+    ASSERT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(At(r.out, "/fits"), "false");
     EXPECT_EQ(At(r.out, "/status"), R"("completed")");
     EXPECT_EQ(At(r.out, "/design/fields/front_box_volume"), R"("0.48")");
     EXPECT_EQ(At(r.out, "/vent_displacement"), R"("0.04")");
@@ -253,9 +267,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ShapeAndWidth",
                  {"--volume", "1", "--wall", "0.75", "--shape", "golden", "--width", "20"},
                  "option --shape cannot be combined with --width"},
-        BadInput{"HeightAlone",
-                 {"--volume", "1", "--wall", "0.75", "--height", "10"},
-                 "option --height needs --width"},
+        BadInput{"ShapeAndDepth",
+                 {"--volume", "1", "--wall", "0.75", "--shape", "golden", "--depth", "20"},
+                 "option --shape cannot be combined with --depth"},
+        BadInput{"WallsFillTheDepth",
+                 {"--volume", "1", "--wall", "0.75", "--depth", "2", "--baffle-thickness", "0.5"},
+                 "option --wall: walls of 0.75 in. and a double baffle leave no room inside an "
+                 "outside depth of 2.00 in."},
+        BadInput{"SidesOfNothingFromTheShape",
+                 {"--volume", "1", "--wall", "0.00003", "--shape", "1000000000:1000000000:1",
+                  "--driver-displacement", "0.0578"},
+                 "option --shape: the box would have an inside side that is cut as 0 in."},
+        BadInput{"SidesOfNothingFromTheVolume",
+                 {"--volume", "0.000000001", "--wall", "0.75"},
+                 "option --volume: the box would have an inside side that is cut as 0 in."},
+        BadInput{"OtherVentPanel",
+                 {"vented", "--wall", "0.75", "--vent-panel", "bottom"},
+                 "unknown panel 'bottom' for --vent-panel (front, back, side or top)"},
+        BadInput{"SlotWithoutADesign",
+                 {"--volume", "1", "--wall", "0.75", "--slot-width", "2"},
+                 "option --slot-width needs a vented or bandpass design"},
+        BadInput{"SlotOnTheBack",
+                 {"vented", "--wall", "0.75", "--slot-width", "2", "--vent-panel", "back"},
+                 "option --vent-panel: a slot vent opens in the front panel"},
+        BadInput{"SheetOfOneSide",
+                 {"--volume", "1", "--wall", "0.75", "--sheet", "48"},
+                 "option --sheet needs WxH with two numbers above zero, not '48'"},
+        BadInput{"CutoutWiderThanTheFrame",
+                 {"--volume", "1", "--wall", "0.75", "--cutout", "12", "--frame", "11"},
+                 "option --cutout: a cutout of 12 is wider than the frame of 11"},
+        BadInput{"LayoutWithoutAName",
+                 {"--volume", "1", "--wall", "0.75", "--layout", ""},
+                 "option --layout needs a file name (or - for standard output)"},
         BadInput{"OtherJoint",
                  {"--volume", "1", "--wall", "0.75", "--joint", "rabbet"},
                  "unknown joint 'rabbet' for --joint (butt)"},

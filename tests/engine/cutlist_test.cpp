@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -63,10 +64,10 @@ CutListRequest Golden(double net, double wall, LengthUnit unit = LengthUnit::Inc
     return r;
 }
 
-CutListRequest Given(CutListRequest r, ShapeKind kind, double width, double height = 0) {
-    r.shape.kind = kind;
+CutListRequest Given(CutListRequest r, double width, double height = 0, double depth = 0) {
     r.shape.width = width;
     r.shape.height = height;
+    r.shape.depth = depth;
     return r;
 }
 
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "1729.16",
                             "0.07"},
                     BoxCase{"OutsideWidthAndHeight",
-                            Given(Golden(kCubicFoot, 0.75), ShapeKind::WidthHeight, 16, 14),
+                            Given(Golden(kCubicFoot, 0.75), 16, 14),
                             {"14.50", "12.50", "9.53"},
                             {"16.00", "14.00", "11.03"},
                             {{2, "16.00", "14.00"}, {2, "16.00", "9.53"}, {2, "12.50", "9.53"}},
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "1727.31",
                             "-0.04"},
                     BoxCase{"OutsideWidth",
-                            Given(Golden(kCubicFoot, 0.75), ShapeKind::Width, 16),
+                            Given(Golden(kCubicFoot, 0.75), 16),
                             {"14.50", "13.89", "8.58"},
                             {"16.00", "15.39", "10.08"},
                             {{2, "16.00", "15.39"}, {2, "16.00", "8.58"}, {2, "13.89", "8.58"}},
@@ -144,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "28321.67",
                             "0.02"},
                     BoxCase{"ThirtyLitresOutsideWidthAndHeight",
-                            Given(Golden(30000, 1.8, LengthUnit::Centimetre),
-                                  ShapeKind::WidthHeight, 45, 35),
+                            Given(Golden(30000, 1.8, LengthUnit::Centimetre), 45, 35),
                             {"41.40", "31.40", "23.08"},
                             {"45.00", "35.00", "26.68"},
                             {{2, "45.00", "35.00"}, {2, "45.00", "23.08"}, {2, "31.40", "23.08"}},
@@ -193,14 +193,12 @@ TEST(CutList, FindsNoRoomWhenTheWallsFillAGivenSide) {
         CutListError error;
     };
     CutListRequest dividedNarrow = BandPass();
-    dividedNarrow.shape = {ShapeKind::Width, {}, 2.2, 0};
+    dividedNarrow.shape = {{}, 2.2, 0};
     const Case cases[] = {
-        {"width of two walls", Given(Golden(kCubicFoot, 0.75), ShapeKind::Width, 1.5),
-         CutListError::NoRoomInWidth},
-        {"height of two walls", Given(Golden(kCubicFoot, 0.75), ShapeKind::WidthHeight, 16, 1.5),
+        {"width of two walls", Given(Golden(kCubicFoot, 0.75), 1.5), CutListError::NoRoomInWidth},
+        {"height of two walls", Given(Golden(kCubicFoot, 0.75), 16, 1.5),
          CutListError::NoRoomInHeight},
-        {"width that rounds to two walls",
-         Given(Golden(kCubicFoot, 0.75), ShapeKind::WidthHeight, 1.504, 14),
+        {"width that rounds to two walls", Given(Golden(kCubicFoot, 0.75), 1.504, 14),
          CutListError::NoRoomInWidth},
         {"no room for the divider", dividedNarrow, CutListError::NoRoomInWidth},
     };
@@ -227,10 +225,29 @@ TEST(CutList, VentTubesTakeUpTheirOutsideCylinder) {
 }
 
 TEST(CutList, ReadsLengthsInSixteenths) {
-    const std::pair<double, const char*> cases[] = {
-        {20.92, "20 15/16"}, {13.5, "13 1/2"}, {12.0, "12"},
-        {7.42, "7 7/16"},    {0.4375, "7/16"}, {0.01, "0"},
-        {7.97, "8"},         {8.25, "8 1/4"},  {1e20, "100000000000000000000"},
+    const std::pair<double, std::string> cases[] = {
+        {20.92, "20 15/16"},
+        {13.5, "13 1/2"},
+        {12.0, "12"},
+        {7.42, "7 7/16"},
+        {0.4375, "7/16"},
+        {0.01, "0"},
+        {7.97, "8"},
+        {8.25, "8 1/4"},
+        {1e20, "100000000000000000000"},
+        {-1.5, "-1 1/2"},
+        {-0.01, "0"},
+        {-0.0, "0"},
+        {0x1p52 - 0.5, "4503599627370495 1/2"},
+        // The largest double is a whole number of 309 digits, written out.
+        {-std::numeric_limits<double>::max(),
+         "-179769313486231570814527423731704356798070567525844996598917476803157260780028538760"
+         "589558632766878171540458953514382464234321326889464182768467546703537516986049910576"
+         "551282076245490090389328944075868508455133942304583236903222948165808559332123348274"
+         "797826204144723168738177180919299881250404026184124858368"},
+        {std::numeric_limits<double>::infinity(), "Infinite"},
+        {-std::numeric_limits<double>::infinity(), "-Infinite"},
+        {std::numeric_limits<double>::quiet_NaN(), "Undefined"},
     };
     for (const auto& [inches, text] : cases) {
         EXPECT_EQ(SixteenthsText(inches), text) << inches;

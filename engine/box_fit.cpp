@@ -1,0 +1,264 @@
+#include "engine/box_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/design.h"
+
+namespace dovrek {
+
+namespace {
+
+// c^2 / (4 pi) in inches (c = 13,560 in/s), the vented calculation's own constant: a vent of
+// radius R and length L tunes a box V to f^2 = kHelmholtz R^2 / (V (L + 1.463 R)).
+constexpr double kHelmholtz = 14630000.0;
+// One flanged and one free end: 0.85 R + 0.613 R (Dickason, Loudspeaker Design Cookbook,
+// k = 0.732 D).
+constexpr double kEndCorrection = 1.463;
+
+std::string Length(double value, LengthUnit unit) {
+    std::string text = FormatResult(value);
+    if (text == "-0.00") {
+        text = "0.00";
+    }
+    return text + (unit == LengthUnit::Inch ? " in." : " cm");
+}
+
+struct Region {
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
+
+// How the box grows to give a panel more room along one of its axes.
+struct Axis {
+    std::string_view grows;  // "wide", "high" or "deep"
+    double outside = 0;
+};
+
+struct RowItem {
+    std::string_view kind;
+    double hole = 0;
+    double span = 0;  // what must clear the walls and the neighbours
+};
+
+struct Row {
+    std::string_view panel;
+    Region region;
+    Axis across, up;
+    std::vector<RowItem> items;
+};
+
+std::string Subject(const DriverMount& driver, int drivers, int vents) {
+    const std::string_view part = driver.frame > 0 ? "frame" : "cutout";
+    std::string out;
+    if (drivers == 1) {
+        out = "The driver's " + std::string(part);
+    } else if (drivers > 1) {
+        out = "The " + std::to_string(drivers) + " drivers' " + std::string(part) + "s";
+    }
+    if (vents > 0) {
+        out += out.empty() ? "The " : " and the ";
+        out += vents == 1 ? std::string("vent") : std::to_string(vents) + " vents";
+    }
+    return out;
+}
+
+// The holes of a row side by side, centred on the panel's air; a row that is too long or too
+// tall for it is still placed, and said so.
+void PlaceRow(const Row& row, const std::string& subject, LengthUnit unit, BoxFit& out) {
+    if (row.items.empty()) {
+        return;
+    }
+    const double c = kClearanceInches * UnitsPerInch(unit);
+    double length = 0;
+    double tallest = 0;
+    for (const RowItem& item : row.items) {
+        length += item.span;
+        tallest = std::max(tallest, item.span);
+    }
+    length += c * static_cast<double>(row.items.size() - 1);
+    const double across = row.region.x1 - row.region.x0;
+    const double up = row.region.y1 - row.region.y0;
+    double x = row.region.x0 + (across - length) / 2;
+    for (const RowItem& item : row.items) {
+        out.holes.push_back({row.panel, item.kind, item.hole, x + item.span / 2,
+                             (row.region.y0 + row.region.y1) / 2});
+        x += item.span + c;
+    }
+    const bool one = row.items.size() == 1;
+    const auto check = [&](double need, double have, std::string_view along, const Axis& axis) {
+        if (need <= have) {
+            return;
+        }
+        const double shortBy = need - have;
+        out.problems.push_back(subject + (one ? " needs " : " need ") + Length(need, unit) +
+                               " of the " + std::string(row.panel) + " panel's inside " +
+                               std::string(along) + ", it has " + Length(have, unit) + ": " +
+                               Length(shortBy, unit) + " short; a box at least " +
+                               Length(axis.outside + shortBy, unit) + " " +
+                               std::string(axis.grows) + " would hold " + (one ? "it." : "them."));
+    };
+    check(length + 2 * c, across, "length", row.across);
+    check(tallest + 2 * c, up, "height", row.up);
+}
+
+// A vent or magnet that reaches into the box along one axis, against the room it has there.
+void CheckReach(const std::string& what, double need, double have, std::string_view room,
+                const Axis& axis, std::string_view instead, LengthUnit unit, BoxFit& out) {
+    if (need <= have) {
+        return;
+    }
+    const double shortBy = need - have;
+    out.problems.push_back(what + " needs " + Length(need, unit) + " " + std::string(room) +
+                           ", the box has " + Length(have, unit) + ": " + Length(shortBy, unit) +
+                           " short; a box at least " + Length(axis.outside + shortBy, unit) + " " +
+                           std::string(axis.grows) + " would hold it" + std::string(instead) + ".");
+}
+
+}  // namespace
+
+double RoundVentTuning(int count, double diameterInches, double lengthInches,
+                       double volumeCubicInches) {
+    const double r = diameterInches / 2;
+    return std::sqrt(kHelmholtz * count * r * r /
+                     (volumeCubicInches * (lengthInches + kEndCorrection * r)));
+}
+
+double RoundVentLength(int count, double diameterInches, double tuning, double volumeCubicInches) {
+    const double r = diameterInches / 2;
+    return kHelmholtz * count * r * r / (tuning * tuning * volumeCubicInches) - kEndCorrection * r;
+}
+
+double SlotVentLength(double areaSquareInches, double tuning, double volumeCubicInches) {
+    // A rectangular vent as the round one of the same area, end corrections included (the
+    // equivalent-diameter rule of Dickason, Loudspeaker Design Cookbook).
+    const double r2 = areaSquareInches / std::numbers::pi;
+    return kHelmholtz * r2 / (tuning * tuning * volumeCubicInches) - kEndCorrection * std::sqrt(r2);
+}
+
+SlotVent SizeSlot(const SlotRequest& request, LengthUnit unit, double insideHeight,
+                  double frontThickness) {
+    const double perInch = UnitsPerInch(unit);
+    SlotVent slot;
+    slot.width = request.width;
+    slot.height = insideHeight;
+    const double area = request.width * insideHeight / (perInch * perInch);
+    slot.length =
+        SlotVentLength(area, request.tuning, request.volume / (perInch * perInch * perInch)) *
+        perInch;
+    slot.inside = std::max(0.0, slot.length - frontThickness);
+    return slot;
+}
+
+BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
+                  const std::optional<SlotVent>& slot) {
+    BoxFit out;
+    out.slot = slot;
+    const double t = box.wall;
+    const BoxSides& in = box.inside;
+    const BoxSides& o = box.outside;
+    const LengthUnit unit = box.unit;
+    const double c = kClearanceInches * UnitsPerInch(unit);
+    const Axis wide{"wide", o.width}, high{"high", o.height}, deep{"deep", o.depth};
+    const double slotStrip = slot ? slot->width + t : 0.0;
+
+    // The air of the chamber the vents open into, across the front panel seen from the front
+    // (the slot along the left wall, or a band-pass box's right-hand front chamber).
+    const Region frontAir = box.divided ? Region{t + box.rearWidth + box.divider,
+                                                 o.width - t - slotStrip, t, o.height - t}
+                                        : Region{t + slotStrip, o.width - t, t, o.height - t};
+    const double depthBehindFront = in.depth - box.frontLayer;
+
+    const DriverMount& d = request.driver;
+    std::vector<RowItem> drivers;
+    for (int i = 0; i < d.count && (d.cutout > 0 || d.frame > 0); ++i) {
+        drivers.push_back(
+            {"driver", d.cutout > 0 ? d.cutout : d.frame, d.frame > 0 ? d.frame : d.cutout});
+    }
+    const RoundVents& v = slot ? RoundVents{} : request.vents;
+    std::vector<RowItem> vents(static_cast<std::size_t>(std::max(0, v.count)),
+                               RowItem{"vent", v.outside, v.outside});
+
+    Row driverRow = box.divided
+                        ? Row{"divider", {box.frontLayer, in.depth, 0, in.height}, deep, high, {}}
+                        : Row{"front", frontAir, wide, high, {}};
+    driverRow.items = drivers;
+    std::string ventSubject = Subject(d, 0, v.count);
+    if (request.ventPanel == VentPanel::Front && !box.divided) {
+        driverRow.items.insert(driverRow.items.end(), vents.begin(), vents.end());
+        vents.clear();
+    }
+    PlaceRow(driverRow,
+             Subject(d, static_cast<int>(drivers.size()),
+                     static_cast<int>(driverRow.items.size() - drivers.size())),
+             unit, out);
+
+    // Where the vents reach: straight in from their panel, one inside diameter short of the
+    // wall ahead.
+    Row ventRow;
+    double reachRoom = 0;
+    Axis reachAxis;
+    std::string_view room;
+    double panelThickness = t;
+    switch (request.ventPanel) {
+        case VentPanel::Front:
+            ventRow = {"front", frontAir, wide, high, {}};
+            reachRoom = depthBehindFront;
+            reachAxis = deep;
+            room = "of inside depth behind the front panel";
+            panelThickness = t + box.frontLayer;
+            break;
+        case VentPanel::Back:
+            ventRow = box.divided
+                          ? Row{"back", {t, t + box.frontWidth, t, o.height - t}, wide, high, {}}
+                          : Row{"back", {t, o.width - t, t, o.height - t}, wide, high, {}};
+            reachRoom = depthBehindFront;
+            reachAxis = deep;
+            room = "of inside depth in front of the back panel";
+            break;
+        case VentPanel::Side:
+            ventRow = {"side", {box.frontLayer, in.depth, 0, in.height}, deep, high, {}};
+            reachRoom = box.divided ? box.frontWidth : in.width;
+            reachAxis = wide;
+            room = box.divided ? "of front chamber width beside the side panel"
+                               : "of inside width beside the side panel";
+            break;
+        case VentPanel::Top:
+            ventRow = {"top",
+                       {box.divided ? t + box.rearWidth + box.divider : t, o.width - t,
+                        box.frontLayer, in.depth},
+                       wide,
+                       deep,
+                       {}};
+            reachRoom = in.height;
+            reachAxis = high;
+            room = "of inside height below the top panel";
+            break;
+    }
+    ventRow.items = vents;
+    PlaceRow(ventRow, ventSubject, unit, out);
+
+    if (v.count > 0) {
+        const std::string what =
+            (v.count == 1 ? "The vent of " : "Each vent of ") + Length(v.length, unit);
+        CheckReach(what, v.length - panelThickness + v.inside, reachRoom,
+                   std::string(room) + " (its length inside and one vent diameter free)", reachAxis,
+                   ", or use a slot vent", unit, out);
+    }
+    if (slot) {
+        CheckReach("The slot vent of " + Length(slot->length, unit), slot->inside + slot->width,
+                   depthBehindFront,
+                   "of inside depth along the side wall (its length inside and one slot width "
+                   "free)",
+                   deep, "", unit, out);
+    }
+    if (d.count > 0 && d.mountingDepth > 0) {
+        CheckReach("The driver's mounting depth of " + Length(d.mountingDepth, unit),
+                   d.mountingDepth + c, box.divided ? box.rearWidth : depthBehindFront,
+                   box.divided ? "behind the divider" : "behind the front panel",
+                   box.divided ? wide : deep, "", unit, out);
+    }
+    return out;
+}
+
+}  // namespace dovrek
