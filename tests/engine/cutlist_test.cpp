@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -252,6 +253,179 @@ TEST(CutList, ReadsLengthsInSixteenths) {
     for (const auto& [inches, text] : cases) {
         EXPECT_EQ(SixteenthsText(inches), text) << inches;
     }
+}
+
+// The 20 x 14 x 12 in. box of 0.75 in. stock: inside 18.50 x 12.50 x 10.50, a quarter inch of
+// clearance, as cutlist_worked.py works its limits out.
+CutListRequest GivenBox() {
+    return Given(Golden(kCubicFoot, 0.75), 20, 14, 12);
+}
+
+TEST(CutList, SolvesTheFreeSidesForEveryCombinationOfGivenOnes) {
+    struct Case {
+        const char* name;
+        CutListRequest request;
+        std::string outside;
+        std::string deviation;
+    };
+    const Case cases[] = {
+        {"height", Given(Golden(kCubicFoot, 0.75), 0, 14), "20.52 x 14.00 x 8.77", "0.03"},
+        {"depth", Given(Golden(kCubicFoot, 0.75), 0, 0, 10), "19.64 x 12.71 x 10.00", "0.03"},
+        {"width and depth", Given(Golden(kCubicFoot, 0.75), 20, 0, 10), "20.00 x 12.49 x 10.00",
+         "0.01"},
+        {"height and depth", Given(Golden(kCubicFoot, 0.75), 0, 14, 10), "17.76 x 14.00 x 10.00",
+         "-0.02"},
+        {"all three", GivenBox(), "20.00 x 14.00 x 12.00", "40.52"},
+    };
+    for (const Case& c : cases) {
+        const CutList list = WorkOutCutList(c.request);
+        ASSERT_EQ(list.error, CutListError::None) << c.name;
+        const Sized o = Shown(list.outside);
+        EXPECT_EQ(o.width + " x " + o.height + " x " + o.depth, c.outside) << c.name;
+        EXPECT_EQ(FormatResult(list.checkDeviationPercent), c.deviation) << c.name;
+    }
+    const CutList held = WorkOutCutList(GivenBox());
+    EXPECT_TRUE(held.allSidesGiven);
+    EXPECT_EQ(FormatResult(held.heldNet / kCubicFoot), "1.41");
+}
+
+TEST(CutList, CountsADoubleBaffleInTheDepthAndTheVolumes) {
+    CutListRequest r = Given(Golden(kCubicFoot, 0.75), 20, 14);
+    r.baffleThickness = 0.75;
+    const CutList list = WorkOutCutList(r);
+    ASSERT_EQ(list.error, CutListError::None);
+    EXPECT_EQ(FormatResult(list.outside.depth), "9.72");
+    EXPECT_EQ(FormatResult(list.baffle / kCubicFoot), "0.10");
+    EXPECT_EQ(FormatResult(list.gross / kCubicFoot), "1.10");
+    EXPECT_EQ(FormatResult(list.checkDeviationPercent), "-0.03");
+    EXPECT_EQ(Shown({list.panels.back()}), (std::vector<PanelRow>{{1, "18.50", "12.50"}}));
+}
+
+// Each rule at its limit: what just fits, and a hundredth more.
+TEST(CutList, FitsDriversAndVentsUpToTheirLimitsExactly) {
+    struct Case {
+        const char* name;
+        void (*set)(BoxFitRequest&, double);
+        double limit;
+    };
+    const Case cases[] = {
+        {"frame",
+         [](BoxFitRequest& f, double v) {
+             f.driver = {1, v - 1, v, 0};
+         },
+         12.00},
+        {"mounting depth",
+         [](BoxFitRequest& f, double v) {
+             f.driver = {1, 0, 0, v};
+         },
+         10.25},
+        {"vent on the front",
+         [](BoxFitRequest& f, double v) {
+             f.vents = {1, 3, 3.25, v};
+         },
+         8.25},
+        {"vent on the side",
+         [](BoxFitRequest& f, double v) {
+             f.vents = {1, 3, 3.25, v};
+             f.ventPanel = VentPanel::Side;
+         },
+         16.25},
+        {"vent on the top",
+         [](BoxFitRequest& f, double v) {
+             f.vents = {1, 3, 3.25, v};
+             f.ventPanel = VentPanel::Top;
+         },
+         10.25},
+    };
+    for (const Case& c : cases) {
+        for (const double over : {0.0, 0.01}) {
+            CutListRequest r = GivenBox();
+            c.set(r.fit, c.limit + over);
+            const CutList list = WorkOutCutList(r);
+            ASSERT_EQ(list.error, CutListError::None) << c.name;
+            ASSERT_EQ(list.fit.problems.size(), over == 0 ? 0u : 1u) << c.name << " " << over;
+            if (over > 0) {
+                EXPECT_NE(list.fit.problems[0].find(": 0.01 in. short;"), std::string::npos)
+                    << list.fit.problems[0];
+            }
+        }
+    }
+}
+
+TEST(CutList, SetsTheHolesOfOnePanelInARowThatClearsTheWalls) {
+    CutListRequest r = GivenBox();
+    r.fit.driver = {1, 9.25, 10.5, 5};
+    r.fit.vents = {2, 3, 3.25, 8};
+    const CutList list = WorkOutCutList(r);
+    ASSERT_EQ(list.fit.holes.size(), 3u);
+    EXPECT_TRUE(list.fit.problems.empty());
+    const std::pair<const char*, const char*> centres[] = {
+        {"6.50", "7.00"}, {"13.63", "7.00"}, {"17.13", "7.00"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.fit.holes[i].panel, "front");
+        EXPECT_EQ(FormatResult(list.fit.holes[i].x), centres[i].first) << i;
+        EXPECT_EQ(FormatResult(list.fit.holes[i].y), centres[i].second) << i;
+    }
+    EXPECT_EQ(list.fit.holes[0].kind, "driver");
+    EXPECT_EQ(FormatResult(list.fit.holes[0].diameter), "9.25");
+
+    // The vents on the back, the driver alone in the middle of the front.
+    r.fit.ventPanel = VentPanel::Back;
+    const CutList apart = WorkOutCutList(r);
+    ASSERT_EQ(apart.fit.holes.size(), 3u);
+    EXPECT_EQ(FormatResult(apart.fit.holes[0].x), "10.00");
+    EXPECT_EQ(apart.fit.holes[1].panel, "back");
+}
+
+TEST(CutList, PutsABandPassDriverOnTheDividerWithTheRearChamberBehindIt) {
+    CutListRequest r = BandPass();
+    r.fit.driver = {1, 0, 0, 10.0};
+    const CutList list = WorkOutCutList(r);
+    ASSERT_EQ(list.fit.problems.size(), 1u);
+    // 10.00 + 0.25 against the rear chamber's 10.22.
+    EXPECT_NE(list.fit.problems[0].find("needs 10.25 in. behind the divider, the box has "
+                                        "10.22 in.: 0.03 in. short; a box at least 21.74 in. wide"),
+              std::string::npos)
+        << list.fit.problems[0];
+}
+
+TEST(CutList, TunesSeveralRoundVentsEachWithItsOwnEndCorrection) {
+    // The vented design of Vas 2.0, Fs 30, Qts 0.35 in double precision, and the lengths its
+    // merged vent gives two and four 3 in. vents.
+    const double volume = std::pow(0.35, 2.78) * 15 * 2 * kCubicFoot;
+    const double fb = std::pow(2 * kCubicFoot / volume, 0.31) * 30;
+    EXPECT_EQ(FormatResult(RoundVentTuning(2, 3, 19.824839, volume)), "32.68");
+    EXPECT_EQ(FormatResult(RoundVentTuning(4, 3, 41.467661, volume)), "32.82");
+    EXPECT_EQ(FormatResult(RoundVentLength(2, 3, fb, volume)), "20.73");
+    EXPECT_EQ(FormatResult(RoundVentLength(4, 3, fb, volume)), "43.66");
+}
+
+TEST(CutList, SizesASlotVentAndCountsItInTheBox) {
+    const double volume = std::pow(0.35, 2.78) * 15 * 2 * kCubicFoot;
+    const double fb = std::pow(2 * kCubicFoot / volume, 0.31) * 30;
+    CutListRequest r = GivenBox();
+    r.fit.slot = {1, fb, volume};
+    const CutList list = WorkOutCutList(r);
+    ASSERT_TRUE(list.fit.slot.has_value());
+    EXPECT_EQ(FormatResult(list.fit.slot->length), "17.35");
+    EXPECT_EQ(FormatResult(list.fit.slot->inside), "16.60");
+    EXPECT_EQ(FormatResult(list.slotVent / kCubicFoot), "0.21");
+    EXPECT_EQ(Shown({list.panels.back()}), (std::vector<PanelRow>{{1, "12.50", "16.60"}}));
+    // 16.60 inside and 1 free against 10.50 of depth: 7.10 short.
+    ASSERT_EQ(list.fit.problems.size(), 1u);
+    EXPECT_NE(list.fit.problems[0].find(
+                  "needs 17.60 in. of inside depth along the side wall (its length inside and one "
+                  "slot width free), the box has 10.50 in.: 7.10 in. short"),
+              std::string::npos);
+
+    // Free sides settle on a box whose height the slot spans.
+    CutListRequest free = Golden(volume, 0.75);
+    free.fit.slot = {1, fb, volume};
+    const CutList settled = WorkOutCutList(free);
+    ASSERT_EQ(settled.error, CutListError::None);
+    EXPECT_EQ(FormatResult(settled.fit.slot->height), FormatResult(settled.inside.height));
+    const SlotVent again = SizeSlot(free.fit.slot, LengthUnit::Inch, settled.inside.height, 0.75);
+    EXPECT_EQ(FormatResult(again.length), FormatResult(settled.fit.slot->length));
 }
 
 }  // namespace
