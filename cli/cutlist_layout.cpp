@@ -1,6 +1,7 @@
 #include "cli/cutlist_layout.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string_view>
@@ -32,7 +33,7 @@ std::string Size(double value) {
 }
 
 // Options whose values are files the command reads.
-constexpr std::string_view kInputOptions[] = {"driver", "design", "designs"};
+constexpr std::string_view kInputOptions[] = {"library"};
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -104,6 +105,12 @@ int WriteLayout(const std::string& path, const std::string& svg, const ParsedArg
     }
     struct stat target {};
     if (::stat(path.c_str(), &target) == 0) {
+        // The cut list printed into the file that the layout then replaces would be lost.
+        struct stat printed {};
+        if (::fstat(STDOUT_FILENO, &printed) == 0 && SameFile(target, printed)) {
+            throw UsageError("option --layout: " + path +
+                             " is the standard output; the layout would replace the cut list");
+        }
         for (const std::string_view option : kInputOptions) {
             for (const std::string& input : parsed.Values(option)) {
                 struct stat read {};

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -205,6 +208,128 @@ TEST(CutListCommand, ADesignThatGivesNoBoxEndsAsTheDesignWould) {
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_EQ(r.err, c.err) << c.name;
     }
+}
+
+// The three boxes that were printed as if they could be built.
+TEST(CutListCommand, SaysWhatDoesNotFitAndByHowMuch) {
+    struct Case {
+        const char* name;
+        Args args;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"band-pass vent in its depth",
+         {"bandpass", "--vas",      "2.26", "--fs",
+          "30",       "--qes",      "0.46", "--qts",
+          "0.40",     "--speakers", "1",    "--vent-diameter",
+          "4",        "--s",        "0.7",  "--f3l",
+          "40",       "--wall",     "0.75", "--driver-displacement",
+          "0.1"},
+         "  The vent of 9.78 in. needs 13.03 in. of inside depth behind the front panel (its "
+         "length inside and one vent diameter free), the box has 8.77 in.: 4.26 in. short; a box "
+         "at least 14.53 in. deep would hold it, or use a slot vent.\n"},
+        {"metric tube in a given width",
+         {"vented", "--units",         "metric", "--vas",   "64",   "--fs",
+          "30",     "--qes",           "0.46",   "--qts",   "0.40", "--speakers",
+          "1",      "--vent-diameter", "10",     "--vents", "1",    "--box-volume",
+          "50",     "--wall",          "1.8",    "--width", "60"},
+         "  The vent of 37.69 cm needs 45.89 cm of inside depth behind the front panel (its "
+         "length inside and one vent diameter free), the box has 24.18 cm: 21.71 cm short; a box "
+         "at least 49.49 cm deep would hold it, or use a slot vent.\n"},
+        {"vented tube in its depth",
+         {"vented", "--vas", "2.26", "--fs", "30", "--qes", "0.46", "--qts", "0.40", "--speakers",
+          "1", "--vent-diameter", "4", "--vents", "1", "--wall", "0.75"},
+         "  The vent of 12.74 in. needs 15.99 in. of inside depth behind the front panel (its "
+         "length inside and one vent diameter free), the box has 10.40 in.: 5.59 in. short; a box "
+         "at least 17.49 in. deep would hold it, or use a slot vent.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = CutList(c.args);
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(r.err, "");
+        // The whole plan is still printed, the problems last.
+        EXPECT_NE(r.out.find("Cutting plan ("), std::string::npos);
+        const std::size_t at = r.out.find("Does not fit:\n");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(at + 14), c.problem);
+    }
+}
+
+// A vented box that fits, with its driver, two vents on the back and a double baffle.
+const Args kFittingBox = {"vented", "--vas",        "2.0",  "--fs",
+                          "30",     "--qes",        "0.40", "--qts",
+                          "0.35",   "--speakers",   "1",    "--vent-diameter",
+                          "2",      "--vents",      "2",    "--wall",
+                          "0.75",   "--depth",      "14",   "--cutout",
+                          "9.25",   "--frame",      "10.5", "--mounting-depth",
+                          "5",      "--vent-panel", "back", "--baffle-thickness",
+                          "0.75"};
+
+TEST(CutListCommand, AsJsonCarriesTheFitTheHolesAndTheSheets) {
+    const ProcessResult r = CutList(Concat(kFittingBox, {"--json"}));
+    ASSERT_EQ(r.exitStatus, 0) << r.out;
+    EXPECT_EQ(At(r.out, "/fits"), "true");
+    EXPECT_EQ(At(r.out, "/problems"), "[]");
+    EXPECT_EQ(At(r.out, "/holes/0"),
+              R"({"panel":"front","kind":"driver","diameter":"9.25","x":"10.68","y":"6.89"})");
+    EXPECT_EQ(At(r.out, "/holes/1/panel"), R"("back")");
+    EXPECT_EQ(At(r.out, "/holes/1/x"), R"("9.43")");
+    EXPECT_EQ(At(r.out, "/holes/2/x"), R"("11.93")");
+    EXPECT_EQ(At(r.out, "/slot"), "null");
+    EXPECT_EQ(At(r.out, "/vents/true_tuning"), R"("33.02")");
+    EXPECT_EQ(At(r.out, "/vents/length_for_tuning"), R"("8.73")");
+    EXPECT_EQ(At(r.out, "/sheets/0/used"), R"("36.32")");
+    EXPECT_EQ(At(r.out, "/sheets/0/panels/0"),
+              R"({"name":"Front","x":"0.00","y":"0.00","width":"21.36","height":"13.78"})");
+    simdjson::dom::parser parser;
+    EXPECT_EQ(parser.parse(r.out).at_pointer("/sheets/1").error(), simdjson::INDEX_OUT_OF_BOUNDS);
+
+    const ProcessResult slot = CutList(Concat(kVentedDesign, {"--slot-width", "1", "--json"}));
+    EXPECT_EQ(At(slot.out, "/slot"), R"({"width":"1.00","height":"14.93","length":"21.02"})");
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/dovrek-cutlist-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CutListCommand, DrawsTheSheetsIntoTheLayoutFileOrRefusesIt) {
+    const TempDir dir;
+    const std::string svg = dir.path + "/box.svg";
+    const ProcessResult r = CutList(Concat(kFittingBox, {"--layout", svg}));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::string drawn = Slurp(svg);
+    EXPECT_EQ(drawn.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+    EXPECT_NE(drawn.find(">Double baffle</text>"), std::string::npos);
+    EXPECT_NE(drawn.find(">Sheet 1: 48.00 x 96.00 in., 36.32 % used</text>"), std::string::npos);
+    EXPECT_EQ(CutList(Concat(kFittingBox, {"--layout", "-"})).out, drawn);
+
+    // Printing the cut list into the layout file would lose it: refused, the file untouched.
+    const ProcessResult same =
+        RunProcess("/bin/sh", {"-c",
+                               std::string("\"$0\" cutlist --volume 1 --wall 0.75 --layout "
+                                           "\"$1\" >>\"$1\""),
+                               DOVREK_CALC, svg});
+    EXPECT_EQ(same.exitStatus, 2);
+    EXPECT_EQ(same.err, "dovrek-calc: option --layout: " + svg +
+                            " is the standard output; the layout would replace the cut list\n");
+    EXPECT_EQ(Slurp(svg), drawn);
+
+    const std::string missing = dir.path + "/no/box.svg";
+    const ProcessResult failed = CutList({"--volume", "1", "--wall", "0.75", "--layout", missing});
+    EXPECT_EQ(failed.exitStatus, 4);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err.rfind("dovrek-calc: cannot write " + missing + ": ", 0), 0u) << failed.err;
 }
 
 struct BadInput {

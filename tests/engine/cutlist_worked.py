@@ -244,3 +244,44 @@ slot = length_for(area, D(fb), vb_in, (area / PI).sqrt())
 print("== slot 1 x 12.5 in.: length", r2(slot), "inside", r2(slot - D("0.75")),
       "displacement", r2((1 + D("0.75")) * D("12.5") * (slot - D("0.75")) / CUBIC_FOOT_IN),
       "cu ft")
+
+# ---- The command-line boxes of the fit. The metric vented design with a 50 litre box and a
+# 10 cm vent of 37.69 cm (as the design prints it), 1.8 cm stock and a 60 cm outside width:
+# the vent reaches 37.69 - 1.8 + 10 into the box.
+od = D(10) + 2 * D("0.125") * D("2.54")
+gross = D(50) * 1000 * D("28.31999969482422") / D("28.32") + PI * od * od / 4 * D("37.69")
+cut, ins = given_box(gross, "1.8", width=60)
+print("== metric vented, width 60: outside", cut, "inside", ins, "vent needs",
+      D("37.69") - D("1.8") + 10, "short", D("37.69") - D("1.8") + 10 - ins[2])
+
+# The README's vented box that fits: two 2 in. vents of the design's merged length, 2.25 in.
+# across the outside, a 14 in. outside depth with a 0.75 in. double baffle inside the front.
+rm = D(1) * D(2).sqrt()
+merged = rm * rm * D(14630000) / (D(fb) ** 2 * vb_in) - D("1.463") * rm
+tubes = 2 * PI * D("2.25") ** 2 / 4 * merged
+cut, ins = given_box(vb_in + tubes, "0.75", depth=14, front_layer=D("0.75"))
+W, H, Dp = cut
+layer = ins[0] * ins[1] * D("0.75")
+pieces = [(W, H), (W, H), (W, Dp - D("1.5")), (W, Dp - D("1.5")), (H - D("1.5"), Dp - D("1.5")),
+          (H - D("1.5"), Dp - D("1.5")), (ins[0], ins[1])]
+used = sum(a * b for a, b in pieces) / (48 * 96) * 100
+print("== README vented box: merged vent", r2(merged), "outside", cut, "inside", ins,
+      "layer", r2(layer / CUBIC_FOOT_IN), "sheet used %", r2(used),
+      "driver centre", r2(W / 2), r2(H / 2),
+      "vents on the back at", row([D("2.25"), D("2.25")], D("0.75"), W - D("0.75")),
+      "true tuning", r2(tuning(2, 2, merged, vb_in)), "each needs",
+      r2(length_for(2 * PI, D(fb), vb_in, D(1))))
+
+# The vented design's box around a slot 1 in. wide: the slot's height is the box's inside
+# height, so box and slot are worked out in turn until the box sizes the same slot again.
+slot_volume = D(0)
+for _ in range(60):
+    cut, ins = given_box(vb_in + slot_volume, "0.75")
+    area = ins[1]
+    length = length_for(area, D(fb), vb_in, (area / PI).sqrt())
+    new_volume = (1 + D("0.75")) * ins[1] * (length - D("0.75"))
+    if r2(new_volume) == r2(slot_volume):
+        break
+    slot_volume = new_volume
+print("== vented design with a 1 in. slot: outside", cut, "inside", ins, "slot length",
+      r2(length), "volume", r2(slot_volume / CUBIC_FOOT_IN))
