@@ -1,6 +1,7 @@
 #include "engine/box_fit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -113,6 +114,89 @@ void CheckReach(const std::string& what, double need, double have, std::string_v
                            ", the box has " + Length(have, unit) + ": " + Length(shortBy, unit) +
                            " short; a box at least " + Length(axis.outside + shortBy, unit) + " " +
                            std::string(axis.grows) + " would hold it" + std::string(instead) + ".");
+}
+
+// A box inside the air, from the left, bottom and front inner faces.
+struct Extent {
+    std::array<double, 3> lo{};
+    std::array<double, 3> hi{};
+};
+
+// Where a hole's tube or body lies in the air: across its panel as placed, and `reach` in
+// from the panel's inner face.
+Extent ExtentOf(const Hole& h, double across, double reach, const FitGeometry& box) {
+    const double t = box.wall;
+    const double r = across / 2;
+    const BoxSides& in = box.inside;
+    double x = 0, y = 0, z = 0;
+    std::size_t axis = 2;
+    double from = 0;
+    double sign = 1;
+    if (h.panel == "front") {
+        x = h.x - t, y = h.y - t, from = 0;
+    } else if (h.panel == "back") {
+        // Seen from behind, the back's left edge is the box's right.
+        x = box.outside.width - h.x - t, y = h.y - t, from = in.depth, sign = -1;
+    } else if (h.panel == "side") {
+        z = h.x, y = h.y, axis = 0, from = in.width, sign = -1;
+    } else {
+        x = h.x - t, z = h.y, axis = 1, from = in.height, sign = -1;
+    }
+    Extent e;
+    const std::array<double, 3> centre = {x, y, z};
+    for (std::size_t i = 0; i < 3; ++i) {
+        e.lo[i] = centre[i] - r;
+        e.hi[i] = centre[i] + r;
+    }
+    e.lo[axis] = std::min(from, from + sign * reach);
+    e.hi[axis] = std::max(from, from + sign * reach);
+    return e;
+}
+
+constexpr std::array<std::string_view, 3> kAxisGrows = {"wide", "high", "deep"};
+
+// A vent whose tube, and the diameter free ahead of it, would run into a driver's body
+// behind the front panel.
+void CheckVentsClearDrivers(const BoxFit& placed, const DriverMount& d, const RoundVents& v,
+                            double ventReach, const FitGeometry& box, BoxFit& out) {
+    const double c = kClearanceInches * UnitsPerInch(box.unit);
+    const std::array<double, 3> outside = {box.outside.width, box.outside.height,
+                                           box.outside.depth};
+    for (const Hole& driver : placed.holes) {
+        if (driver.kind != "driver") {
+            continue;
+        }
+        Extent body = ExtentOf(driver, d.cutout > 0 ? d.cutout : d.frame, 0, box);
+        body.lo[2] = box.frontLayer;
+        body.hi[2] = box.frontLayer + d.mountingDepth;
+        for (const Hole& vent : placed.holes) {
+            if (vent.kind != "vent" || vent.panel == "front") {
+                continue;
+            }
+            const Extent tube = ExtentOf(vent, v.outside, ventReach + v.inside, box);
+            const std::size_t axis = vent.panel == "back" ? 2 : vent.panel == "side" ? 0 : 1;
+            bool apart = false;
+            for (std::size_t i = 0; i < 3; ++i) {
+                apart = apart || (i != axis &&
+                                  (tube.lo[i] >= body.hi[i] + c || body.lo[i] >= tube.hi[i] + c));
+            }
+            const double shortBy =
+                std::min(tube.hi[axis] - (body.lo[axis] - c), (body.hi[axis] + c) - tube.lo[axis]);
+            if (apart || shortBy <= 0) {
+                continue;
+            }
+            out.problems.push_back(
+                "The vent at " + Length(vent.x, box.unit) + ", " + Length(vent.y, box.unit) +
+                " on the " + std::string(vent.panel) +
+                " panel, with one vent diameter free ahead, runs into the driver's body (" +
+                Length(d.mountingDepth, box.unit) + " deep): " + Length(shortBy, box.unit) +
+                " short; a box at least " + Length(outside[axis] + shortBy, box.unit) + " " +
+                std::string(kAxisGrows[axis]) +
+                " would clear it, or open the vents beside the "
+                "driver.");
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -238,6 +322,9 @@ BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
     ventRow.items = vents;
     PlaceRow(ventRow, ventSubject, unit, out);
 
+    if (!box.divided && d.mountingDepth > 0 && v.count > 0) {
+        CheckVentsClearDrivers(out, d, v, v.length - panelThickness, box, out);
+    }
     if (v.count > 0) {
         const std::string what =
             (v.count == 1 ? "The vent of " : "Each vent of ") + Length(v.length, unit);

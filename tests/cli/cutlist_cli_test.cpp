@@ -256,14 +256,20 @@ TEST(CutListCommand, SaysWhatDoesNotFitAndByHowMuch) {
     }
 }
 
-// A vented box that fits, with its driver, two vents on the back and a double baffle.
-const Args kFittingBox = {"vented", "--vas",        "2.0",  "--fs",
-                          "30",     "--qes",        "0.40", "--qts",
-                          "0.35",   "--speakers",   "1",    "--vent-diameter",
-                          "2",      "--vents",      "2",    "--wall",
-                          "0.75",   "--depth",      "14",   "--cutout",
-                          "9.25",   "--frame",      "10.5", "--mounting-depth",
-                          "5",      "--vent-panel", "back", "--baffle-thickness",
+// A vented box that fits, with its driver, two vents beside it and a double baffle.
+const Args kFittingBox = {"vented", "--vas",
+                          "2.0",    "--fs",
+                          "30",     "--qes",
+                          "0.40",   "--qts",
+                          "0.35",   "--speakers",
+                          "1",      "--vent-diameter",
+                          "2",      "--vents",
+                          "2",      "--wall",
+                          "0.75",   "--depth",
+                          "14",     "--cutout",
+                          "9.25",   "--frame",
+                          "10.5",   "--mounting-depth",
+                          "5",      "--baffle-thickness",
                           "0.75"};
 
 TEST(CutListCommand, AsJsonCarriesTheFitTheHolesAndTheSheets) {
@@ -272,10 +278,10 @@ TEST(CutListCommand, AsJsonCarriesTheFitTheHolesAndTheSheets) {
     EXPECT_EQ(At(r.out, "/fits"), "true");
     EXPECT_EQ(At(r.out, "/problems"), "[]");
     EXPECT_EQ(At(r.out, "/holes/0"),
-              R"({"panel":"front","kind":"driver","diameter":"9.25","x":"10.68","y":"6.89"})");
-    EXPECT_EQ(At(r.out, "/holes/1/panel"), R"("back")");
-    EXPECT_EQ(At(r.out, "/holes/1/x"), R"("9.43")");
-    EXPECT_EQ(At(r.out, "/holes/2/x"), R"("11.93")");
+              R"({"panel":"front","kind":"driver","diameter":"9.25","x":"8.18","y":"6.89"})");
+    EXPECT_EQ(At(r.out, "/holes/1"),
+              R"({"panel":"front","kind":"vent","diameter":"2.25","x":"14.81","y":"6.89"})");
+    EXPECT_EQ(At(r.out, "/holes/2/x"), R"("17.31")");
     EXPECT_EQ(At(r.out, "/slot"), "null");
     EXPECT_EQ(At(r.out, "/vents/true_tuning"), R"("33.02")");
     EXPECT_EQ(At(r.out, "/vents/length_for_tuning"), R"("8.73")");

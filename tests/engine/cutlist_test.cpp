@@ -377,6 +377,35 @@ TEST(CutList, SetsTheHolesOfOnePanelInARowThatClearsTheWalls) {
     EXPECT_EQ(apart.fit.holes[1].panel, "back");
 }
 
+TEST(CutList, KeepsVentsFromAnotherPanelOutOfTheDriversBody) {
+    // The vented design's 1.6204 cu. ft. with two 2 in. vents of its merged 8.1214 in., behind
+    // a 9.25 in. cutout 5 in. deep and a double baffle of 0.75.
+    const double length = 8.121374738190117;
+    CutListRequest r = Golden(std::pow(0.35, 2.78) * 15 * 2 * kCubicFoot, 0.75);
+    r.main.vent = VentTubeDisplacement(2, 2.25, length);
+    r.shape.depth = 14;
+    r.baffleThickness = 0.75;
+    r.fit.driver = {1, 9.25, 10.5, 5};
+    r.fit.vents = {2, 2, 2.25, length};
+    const std::pair<VentPanel, const char*> cases[] = {
+        {VentPanel::Front, nullptr},
+        {VentPanel::Back, "2.87 in. short; a box at least 16.87 in. deep would clear it"},
+        {VentPanel::Side, "4.32 in. short; a box at least 25.68 in. wide would clear it"},
+    };
+    for (const auto& [panel, problem] : cases) {
+        r.fit.ventPanel = panel;
+        const CutList list = WorkOutCutList(r);
+        ASSERT_EQ(FormatResult(list.inside.width), "19.86");
+        if (problem == nullptr) {
+            EXPECT_TRUE(list.fit.problems.empty());
+        } else {
+            ASSERT_EQ(list.fit.problems.size(), 1u);
+            EXPECT_NE(list.fit.problems[0].find(problem), std::string::npos)
+                << list.fit.problems[0];
+        }
+    }
+}
+
 TEST(CutList, PutsABandPassDriverOnTheDividerWithTheRearChamberBehindIt) {
     CutListRequest r = BandPass();
     r.fit.driver = {1, 0, 0, 10.0};

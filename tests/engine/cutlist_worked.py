@@ -268,7 +268,7 @@ used = sum(a * b for a, b in pieces) / (48 * 96) * 100
 print("== README vented box: merged vent", r2(merged), "outside", cut, "inside", ins,
       "layer", r2(layer / CUBIC_FOOT_IN), "sheet used %", r2(used),
       "driver centre", r2(W / 2), r2(H / 2),
-      "vents on the back at", row([D("2.25"), D("2.25")], D("0.75"), W - D("0.75")),
+      "with the vents beside it at", row([D("10.5"), D("2.25"), D("2.25")], D("0.75"), W - D("0.75")),
       "true tuning", r2(tuning(2, 2, merged, vb_in)), "each needs",
       r2(length_for(2 * PI, D(fb), vb_in, D(1))))
 
@@ -285,3 +285,12 @@ for _ in range(60):
     slot_volume = new_volume
 print("== vented design with a 1 in. slot: outside", cut, "inside", ins, "slot length",
       r2(length), "volume", r2(slot_volume / CUBIC_FOOT_IN))
+
+# The same vents on the back run at the driver: they reach L - 0.75 + 2 in from the back of
+# the 12.5 in. inside depth, the body 0.75 (the double baffle) to 5.75 from the front and a
+# quarter inch more; on the side they run from the right wall at 19.86 across the body's
+# 9.25 in. cutout centred 10.68 - 0.75 from the left wall.
+reach = merged - D("0.75") + 2
+print("== vents into the driver: on the back", r2(D("5.75") + c - (D("12.5") - reach)),
+      "short; on the side", r2(D("10.68") - D("0.75") + D("9.25") / 2 + c - (D("19.86") - reach)),
+      "short")
