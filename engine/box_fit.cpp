@@ -116,6 +116,53 @@ void CheckReach(const std::string& what, double need, double have, std::string_v
                            std::string(axis.grows) + " would hold it" + std::string(instead) + ".");
 }
 
+// The panel the vents open in, and how far they may reach straight in from it.
+struct VentReach {
+    Row row;
+    double room = 0;
+    Axis axis;
+    std::string_view roomText;
+    double panelThickness = 0;
+};
+
+VentReach VentReachOf(VentPanel panel, const FitGeometry& box, const Region& frontAir) {
+    const double t = box.wall;
+    const BoxSides& in = box.inside;
+    const BoxSides& o = box.outside;
+    const Axis wide{"wide", o.width}, high{"high", o.height}, deep{"deep", o.depth};
+    const double depthBehindFront = in.depth - box.frontLayer;
+    switch (panel) {
+        case VentPanel::Front:
+            return {{"front", frontAir, wide, high, {}},
+                    depthBehindFront,
+                    deep,
+                    "of inside depth behind the front panel",
+                    t + box.frontLayer};
+        case VentPanel::Back: {
+            // Seen from behind, a band-pass box's front chamber is on the left.
+            const Region air{t, box.divided ? t + box.frontWidth : o.width - t, t, o.height - t};
+            return {{"back", air, wide, high, {}},
+                    depthBehindFront,
+                    deep,
+                    "of inside depth in front of the back panel",
+                    t};
+        }
+        case VentPanel::Side:
+            return {{"side", {box.frontLayer, in.depth, 0, in.height}, deep, high, {}},
+                    box.divided ? box.frontWidth : in.width,
+                    wide,
+                    box.divided ? "of front chamber width beside the side panel"
+                                : "of inside width beside the side panel",
+                    t};
+        case VentPanel::Top:
+            break;
+    }
+    const Region air{box.divided ? t + box.rearWidth + box.divider : t, o.width - t, box.frontLayer,
+                     in.depth};
+    return {
+        {"top", air, wide, deep, {}}, in.height, high, "of inside height below the top panel", t};
+}
+
 // A box inside the air, from the left, bottom and front inner faces.
 struct Extent {
     std::array<double, 3> lo{};
@@ -279,58 +326,19 @@ BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
 
     // Where the vents reach: straight in from their panel, one inside diameter short of the
     // wall ahead.
-    Row ventRow;
-    double reachRoom = 0;
-    Axis reachAxis;
-    std::string_view room;
-    double panelThickness = t;
-    switch (request.ventPanel) {
-        case VentPanel::Front:
-            ventRow = {"front", frontAir, wide, high, {}};
-            reachRoom = depthBehindFront;
-            reachAxis = deep;
-            room = "of inside depth behind the front panel";
-            panelThickness = t + box.frontLayer;
-            break;
-        case VentPanel::Back:
-            ventRow = box.divided
-                          ? Row{"back", {t, t + box.frontWidth, t, o.height - t}, wide, high, {}}
-                          : Row{"back", {t, o.width - t, t, o.height - t}, wide, high, {}};
-            reachRoom = depthBehindFront;
-            reachAxis = deep;
-            room = "of inside depth in front of the back panel";
-            break;
-        case VentPanel::Side:
-            ventRow = {"side", {box.frontLayer, in.depth, 0, in.height}, deep, high, {}};
-            reachRoom = box.divided ? box.frontWidth : in.width;
-            reachAxis = wide;
-            room = box.divided ? "of front chamber width beside the side panel"
-                               : "of inside width beside the side panel";
-            break;
-        case VentPanel::Top:
-            ventRow = {"top",
-                       {box.divided ? t + box.rearWidth + box.divider : t, o.width - t,
-                        box.frontLayer, in.depth},
-                       wide,
-                       deep,
-                       {}};
-            reachRoom = in.height;
-            reachAxis = high;
-            room = "of inside height below the top panel";
-            break;
-    }
-    ventRow.items = vents;
-    PlaceRow(ventRow, ventSubject, unit, out);
+    VentReach reach = VentReachOf(request.ventPanel, box, frontAir);
+    reach.row.items = vents;
+    PlaceRow(reach.row, ventSubject, unit, out);
 
     if (!box.divided && d.mountingDepth > 0 && v.count > 0) {
-        CheckVentsClearDrivers(out, d, v, v.length - panelThickness, box, out);
+        CheckVentsClearDrivers(out, d, v, v.length - reach.panelThickness, box, out);
     }
     if (v.count > 0) {
         const std::string what =
             (v.count == 1 ? "The vent of " : "Each vent of ") + Length(v.length, unit);
-        CheckReach(what, v.length - panelThickness + v.inside, reachRoom,
-                   std::string(room) + " (its length inside and one vent diameter free)", reachAxis,
-                   ", or use a slot vent", unit, out);
+        CheckReach(what, v.length - reach.panelThickness + v.inside, reach.room,
+                   std::string(reach.roomText) + " (its length inside and one vent diameter free)",
+                   reach.axis, ", or use a slot vent", unit, out);
     }
     if (slot) {
         CheckReach("The slot vent of " + Length(slot->length, unit), slot->inside + slot->width,
