@@ -92,7 +92,7 @@ void AppendFitJson(std::string& out, const CutList& list, const PlanTexts& texts
         AppendJsonString(out, Fixed(list.fit.slot->width));
         AppendMember(out, "height", Fixed(list.fit.slot->height));
         AppendMember(out, "length", Fixed(list.fit.slot->length));
-        out += "}";
+        out += list.fit.slot->folded ? ",\"folded\":true}" : ",\"folded\":false}";
     } else {
         out += "null";
     }
@@ -211,9 +211,11 @@ std::string CutListText(const CutList& list, const CutListRequest& request, cons
     if (list.fit.slot) {
         const SlotVent& slot = *list.fit.slot;
         out += "Slot vent: " + Fixed(slot.width) + " x " + Fixed(slot.height) + len +
-               " along the " + (request.divided ? "right" : "left") + " side wall, " +
-               Fixed(slot.length) + len + inSixteenths(SixteenthsText(slot.length)) +
-               " long from the front panel's outer face\n";
+               " along the " + (request.divided ? "right" : "left") + " side wall" +
+               (slot.folded ? ", folded once along the back wall, " : ", ") + Fixed(slot.length) +
+               len + inSixteenths(SixteenthsText(slot.length)) +
+               (slot.folded ? " long along its centre line from the front panel's outer face\n"
+                            : " long from the front panel's outer face\n");
     }
     out += "Panels (butt joints, " + texts.wall + len + " thick):\n";
     for (const Panel& p : list.panels) {

@@ -267,17 +267,36 @@ double SlotVentLength(double areaSquareInches, double tuning, double volumeCubic
     return kHelmholtz * r2 / (tuning * tuning * volumeCubicInches) - kEndCorrection * std::sqrt(r2);
 }
 
-SlotVent SizeSlot(const SlotRequest& request, LengthUnit unit, double insideHeight,
-                  double frontThickness) {
+SlotVent SizeSlot(const SlotRequest& request, LengthUnit unit, const BoxSides& inside, double wall,
+                  double frontLayer, double chamberWidth) {
     const double perInch = UnitsPerInch(unit);
     SlotVent slot;
-    slot.width = request.width;
-    slot.height = insideHeight;
-    const double area = request.width * insideHeight / (perInch * perInch);
+    const double w = request.width;
+    slot.width = w;
+    slot.height = inside.height;
+    const double area = w * inside.height / (perInch * perInch);
     slot.length =
         SlotVentLength(area, request.tuning, request.volume / (perInch * perInch * perInch)) *
         perInch;
-    slot.inside = std::max(0.0, slot.length - frontThickness);
+    slot.inside = std::max(0.0, slot.length - wall - frontLayer);
+    slot.sideWall = slot.inside;
+    const double across = w + wall;
+    slot.volume = across * inside.height * slot.inside;
+    if (slot.inside + w <= inside.depth - frontLayer) {
+        return slot;
+    }
+    // Folded, the centre line runs from the front's outer face to the middle of the back
+    // channel, then along it to where the slot opens, one slot width short of the far wall.
+    const double backLeg = slot.length - (wall + inside.depth - w / 2);
+    const double end = w / 2 + backLeg;
+    const double sideWall = inside.depth - frontLayer - across;
+    if (backLeg <= 0 || sideWall <= 0 || end + w > chamberWidth) {
+        return slot;
+    }
+    slot.folded = true;
+    slot.sideWall = sideWall;
+    slot.backWall = end - w;
+    slot.volume = across * inside.height * (sideWall + end);
     return slot;
 }
 
@@ -340,7 +359,7 @@ BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
                    std::string(reach.roomText) + " (its length inside and one vent diameter free)",
                    reach.axis, ", or use a slot vent", unit, out);
     }
-    if (slot) {
+    if (slot && !slot->folded) {
         CheckReach("The slot vent of " + Length(slot->length, unit), slot->inside + slot->width,
                    depthBehindFront,
                    "of inside depth along the side wall (its length inside and one slot width "
@@ -348,8 +367,10 @@ BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
                    deep, "", unit, out);
     }
     if (d.count > 0 && d.mountingDepth > 0) {
+        // A folded slot's channel along the back is a wall ahead of the magnet.
+        const double folded = slot && slot->folded ? slot->width + t : 0.0;
         CheckReach("The driver's mounting depth of " + Length(d.mountingDepth, unit),
-                   d.mountingDepth + c, box.divided ? box.rearWidth : depthBehindFront,
+                   d.mountingDepth + c, box.divided ? box.rearWidth : depthBehindFront - folded,
                    box.divided ? "behind the divider" : "behind the front panel",
                    box.divided ? wide : deep, "", unit, out);
     }

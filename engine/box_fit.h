@@ -53,8 +53,14 @@ struct Hole {
 struct SlotVent {
     double width = 0;
     double height = 0;
-    double length = 0;  // from the front panel's outer face along the side wall
-    double inside = 0;  // of it within the box, which its wall panel covers
+    // Along its centre line from the front panel's outer face, round the bend when folded.
+    double length = 0;
+    double inside = 0;  // of it within the box, straight
+    // A slot too long to run straight turns once and runs on along the back wall.
+    bool folded = false;
+    double sideWall = 0;  // its wall panels' lengths
+    double backWall = 0;
+    double volume = 0;  // its air and its walls
 };
 
 struct BoxFit {
@@ -82,10 +88,11 @@ struct FitGeometry {
 BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
                   const std::optional<SlotVent>& slot);
 
-// The slot of the request in a box of the given inside height, from the front panel's outer
-// face, of which the front wall and any double baffle's layer lie outside the box's air.
-SlotVent SizeSlot(const SlotRequest& request, LengthUnit unit, double insideHeight,
-                  double frontThickness);
+// The slot of the request in a box of the given inside sides and wall, a double baffle's
+// layer behind the front, along a side wall of a chamber of the given width; folded when
+// only that way it fits.
+SlotVent SizeSlot(const SlotRequest& request, LengthUnit unit, const BoxSides& inside, double wall,
+                  double frontLayer, double chamberWidth);
 
 // Room kept between a frame and a wall or another hole, and behind a magnet: a quarter inch.
 inline constexpr double kClearanceInches = 0.25;

@@ -213,9 +213,10 @@ CutList SizeBoxAroundSlot(const CutListRequest& request, const Offsets& offsets,
         return out;
     }
     for (int round = 0; round < 50 && out.error == CutListError::None; ++round) {
-        const SlotVent sized = SizeSlot(request.fit.slot, request.unit, out.inside.height,
-                                        request.wall + offsets.frontLayer);
-        const double volume = (sized.width + request.wall) * sized.height * sized.inside;
+        const SlotVent sized =
+            SizeSlot(request.fit.slot, request.unit, out.inside, request.wall, offsets.frontLayer,
+                     request.divided ? out.frontWidth : out.inside.width);
+        const double volume = sized.volume;
         if (slot && FormatResult(volume) == FormatResult(out.slotVent)) {
             break;
         }
@@ -280,7 +281,12 @@ CutList WorkOutCutList(const CutListRequest& request) {
         out.gross += out.baffle;
         out.panels.push_back(baffle);
     }
-    if (slot) {
+    if (slot && slot->folded) {
+        out.panels.push_back(
+            {"Slot side wall", 1, out.inside.height, slot->sideWall, {"Slot side wall", ""}});
+        out.panels.push_back(
+            {"Slot back wall", 1, out.inside.height, slot->backWall, {"Slot back wall", ""}});
+    } else if (slot) {
         out.panels.push_back({"Slot wall", 1, out.inside.height, slot->inside, {"Slot wall", ""}});
     }
     for (const Panel& p : out.panels) {

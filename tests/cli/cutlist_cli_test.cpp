@@ -292,7 +292,8 @@ TEST(CutListCommand, AsJsonCarriesTheFitTheHolesAndTheSheets) {
     EXPECT_EQ(parser.parse(r.out).at_pointer("/sheets/1").error(), simdjson::INDEX_OUT_OF_BOUNDS);
 
     const ProcessResult slot = CutList(Concat(kVentedDesign, {"--slot-width", "1", "--json"}));
-    EXPECT_EQ(At(slot.out, "/slot"), R"({"width":"1.00","height":"14.93","length":"21.02"})");
+    EXPECT_EQ(At(slot.out, "/slot"),
+              R"({"width":"1.00","height":"14.90","length":"20.98","folded":true})");
 }
 
 struct TempDir {

@@ -429,23 +429,58 @@ TEST(CutList, TunesSeveralRoundVentsEachWithItsOwnEndCorrection) {
     EXPECT_EQ(FormatResult(RoundVentLength(4, 3, fb, volume)), "43.66");
 }
 
-TEST(CutList, SizesASlotVentAndCountsItInTheBox) {
+TEST(CutList, SizesASlotVentStraightOrFoldedAndCountsItInTheBox) {
     const double volume = std::pow(0.35, 2.78) * 15 * 2 * kCubicFoot;
     const double fb = std::pow(2 * kCubicFoot / volume, 0.31) * 30;
-    CutListRequest r = GivenBox();
-    r.fit.slot = {1, fb, volume};
-    const CutList list = WorkOutCutList(r);
-    ASSERT_TRUE(list.fit.slot.has_value());
-    EXPECT_EQ(FormatResult(list.fit.slot->length), "17.35");
-    EXPECT_EQ(FormatResult(list.fit.slot->inside), "16.60");
-    EXPECT_EQ(FormatResult(list.slotVent / kCubicFoot), "0.21");
-    EXPECT_EQ(Shown({list.panels.back()}), (std::vector<PanelRow>{{1, "12.50", "16.60"}}));
-    // 16.60 inside and 1 free against 10.50 of depth: 7.10 short.
-    ASSERT_EQ(list.fit.problems.size(), 1u);
-    EXPECT_NE(list.fit.problems[0].find(
-                  "needs 17.60 in. of inside depth along the side wall (its length inside and one "
-                  "slot width free), the box has 10.50 in.: 7.10 in. short"),
-              std::string::npos);
+    // 17.35 in. long over a 12.50 in. inside height: 16.60 of it inside, and one slot width.
+    struct Case {
+        const char* name;
+        CutListRequest request;
+        bool folded;
+        std::vector<PanelRow> walls;
+        const char* volume;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"straight in 18.50 of depth",
+         Given(Golden(kCubicFoot, 0.75), 20, 14, 20),
+         false,
+         {{1, "12.50", "16.60"}},
+         "0.21",
+         nullptr},
+        {"folded along the back",
+         GivenBox(),
+         true,
+         {{1, "12.50", "8.75"}, {1, "12.50", "6.10"}},
+         "0.20",
+         nullptr},
+        {"too narrow to fold",
+         Given(Golden(kCubicFoot, 0.75), 9.5, 14, 12),
+         false,
+         {{1, "12.50", "16.60"}},
+         "0.21",
+         "needs 17.60 in. of inside depth along the side wall (its length inside and one slot "
+         "width free), the box has 10.50 in.: 7.10 in. short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutListRequest r = c.request;
+        r.fit.slot = {1, fb, volume};
+        const CutList list = WorkOutCutList(r);
+        ASSERT_TRUE(list.fit.slot.has_value());
+        EXPECT_EQ(FormatResult(list.fit.slot->length), "17.35");
+        EXPECT_EQ(list.fit.slot->folded, c.folded);
+        EXPECT_EQ(FormatResult(list.slotVent / kCubicFoot), c.volume);
+        const std::vector<Panel> walls(list.panels.begin() + 3, list.panels.end());
+        EXPECT_EQ(Shown(walls), c.walls);
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(list.fit.problems.empty());
+        } else {
+            ASSERT_EQ(list.fit.problems.size(), 1u);
+            EXPECT_NE(list.fit.problems[0].find(c.problem), std::string::npos)
+                << list.fit.problems[0];
+        }
+    }
 
     // Free sides settle on a box whose height the slot spans.
     CutListRequest free = Golden(volume, 0.75);
@@ -453,7 +488,8 @@ TEST(CutList, SizesASlotVentAndCountsItInTheBox) {
     const CutList settled = WorkOutCutList(free);
     ASSERT_EQ(settled.error, CutListError::None);
     EXPECT_EQ(FormatResult(settled.fit.slot->height), FormatResult(settled.inside.height));
-    const SlotVent again = SizeSlot(free.fit.slot, LengthUnit::Inch, settled.inside.height, 0.75);
+    const SlotVent again =
+        SizeSlot(free.fit.slot, LengthUnit::Inch, settled.inside, 0.75, 0, settled.inside.width);
     EXPECT_EQ(FormatResult(again.length), FormatResult(settled.fit.slot->length));
 }
 

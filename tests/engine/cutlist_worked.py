@@ -272,6 +272,28 @@ print("== README vented box: merged vent", r2(merged), "outside", cut, "inside",
       "true tuning", r2(tuning(2, 2, merged, vb_in)), "each needs",
       r2(length_for(2 * PI, D(fb), vb_in, D(1))))
 
+# A slot w wide runs straight when its length inside and one slot width free fit the depth;
+# else it turns along the back wall: its centre line from the front's outer face to the middle
+# of the back channel is t + D - w/2, the rest runs along the back and must end one slot width
+# short of the far wall. Its air and walls: (w + t) H times the side channel (D - w - t) and the
+# back channel's length to its end.
+def slot_in_box(ins, w, t, length):
+    W, H, Dp = ins
+    inside = length - t
+    if inside + w <= Dp:
+        return "straight", inside, 0, (w + t) * H * inside
+    end = w / 2 + length - (t + Dp - w / 2)
+    if end + w <= W:
+        return "folded", Dp - w - t, end - w, (w + t) * H * (Dp - w - t + end)
+    return "does not fit", inside, 0, (w + t) * H * inside
+
+for name, box_ in [("20 x 14 x 12", (D("18.5"), D("12.5"), D("10.5"))),
+                   ("20 x 14 x 20", (D("18.5"), D("12.5"), D("18.5"))),
+                   ("9.5 x 14 x 12", (D("8.0"), D("12.5"), D("10.5")))]:
+    how, side, back, vol = slot_in_box(box_, D(1), D("0.75"), slot)
+    print(f"== slot in {name}: {how}, walls {r2(side)} and {r2(back)}, "
+          f"volume {r2(vol / CUBIC_FOOT_IN)} cu ft")
+
 # The vented design's box around a slot 1 in. wide: the slot's height is the box's inside
 # height, so box and slot are worked out in turn until the box sizes the same slot again.
 slot_volume = D(0)
@@ -279,12 +301,12 @@ for _ in range(60):
     cut, ins = given_box(vb_in + slot_volume, "0.75")
     area = ins[1]
     length = length_for(area, D(fb), vb_in, (area / PI).sqrt())
-    new_volume = (1 + D("0.75")) * ins[1] * (length - D("0.75"))
+    how, side, back, new_volume = slot_in_box(ins, D(1), D("0.75"), length)
     if r2(new_volume) == r2(slot_volume):
         break
     slot_volume = new_volume
-print("== vented design with a 1 in. slot: outside", cut, "inside", ins, "slot length",
-      r2(length), "volume", r2(slot_volume / CUBIC_FOOT_IN))
+print("== vented design with a 1 in. slot: outside", cut, "inside", ins, "slot", how,
+      "length", r2(length), "walls", r2(side), r2(back), "volume", r2(slot_volume / CUBIC_FOOT_IN))
 
 # The same vents on the back run at the driver: they reach L - 0.75 + 2 in from the back of
 # the 12.5 in. inside depth, the body 0.75 (the double baffle) to 5.75 from the front and a
