@@ -250,12 +250,15 @@ void CheckVentsClearDrivers(const BoxFit& placed, const DriverMount& d, const Ro
 
 double RoundVentTuning(int count, double diameterInches, double lengthInches,
                        double volumeCubicInches) {
+    // The vent as the mass of a Helmholtz resonator (Small, Vented-Box Loudspeaker Systems,
+    // JAES 1973), every vent with its own end correction.
     const double r = diameterInches / 2;
     return std::sqrt(kHelmholtz * count * r * r /
                      (volumeCubicInches * (lengthInches + kEndCorrection * r)));
 }
 
 double RoundVentLength(int count, double diameterInches, double tuning, double volumeCubicInches) {
+    // The same resonator solved for the length (Small, JAES 1973).
     const double r = diameterInches / 2;
     return kHelmholtz * count * r * r / (tuning * tuning * volumeCubicInches) - kEndCorrection * r;
 }
