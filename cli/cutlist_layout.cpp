@@ -8,7 +8,7 @@
 
 #include "chart/svg.h"
 #include "cli/commands.h"
-#include "engine/design.h"
+#include "engine/box_fit.h"
 #include "fileio/write_file.h"
 
 namespace dovrek::cli {
@@ -25,11 +25,6 @@ std::string Number(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", value);
     return std::string(text) == "-0.00" ? "0.00" : text;
-}
-
-std::string Size(double value) {
-    const std::string text = FormatResult(value);
-    return text == "-0.00" ? "0.00" : text;
 }
 
 // Options whose values are files the command reads.
@@ -61,9 +56,9 @@ std::string CuttingPlanSvg(const CuttingPlan& plan, LengthUnit unit) {
         const Sheet& s = plan.sheets[i];
         out += "<text x=\"" + Number(kMargin) + "\" y=\"" + Number(top + 14) +
                "\" font-size=\"14\">" +
-               chart::EscapeXml("Sheet " + std::to_string(i + 1) + ": " + Size(s.width) + " x " +
-                                Size(s.height) + std::string(label) + ", " + Size(s.usedPercent) +
-                                " % used") +
+               chart::EscapeXml("Sheet " + std::to_string(i + 1) + ": " + HundredthsText(s.width) +
+                                " x " + HundredthsText(s.height) + std::string(label) + ", " +
+                                HundredthsText(s.usedPercent) + " % used") +
                "</text>\n";
         top += 20;
         const double sheetTop = top;
@@ -86,7 +81,8 @@ std::string CuttingPlanSvg(const CuttingPlan& plan, LengthUnit unit) {
                    "</text>\n";
             out += "<text x=\"" + Number(cx) + "\" y=\"" + Number(cy + 11) +
                    "\" font-size=\"10\" text-anchor=\"middle\">" +
-                   chart::EscapeXml(Size(p.width) + " x " + Size(p.height) + std::string(label)) +
+                   chart::EscapeXml(HundredthsText(p.width) + " x " + HundredthsText(p.height) +
+                                    std::string(label)) +
                    "</text>\n";
         }
         top = sheetTop + s.height * scale + kGap;

@@ -135,8 +135,7 @@ Labels LabelsFor(LengthUnit unit) {
 }
 
 std::string Fixed(double value) {
-    std::string text = FormatResult(value);
-    return text == "-0.00" ? "0.00" : text;
+    return HundredthsText(value);
 }
 
 std::vector<std::string> ProblemsOf(const CutList& list, const CuttingPlan& plan, LengthUnit unit) {

@@ -19,11 +19,7 @@ constexpr double kHelmholtz = 14630000.0;
 constexpr double kEndCorrection = 1.463;
 
 std::string Length(double value, LengthUnit unit) {
-    std::string text = FormatResult(value);
-    if (text == "-0.00") {
-        text = "0.00";
-    }
-    return text + (unit == LengthUnit::Inch ? " in." : " cm");
+    return HundredthsText(value) + (unit == LengthUnit::Inch ? " in." : " cm");
 }
 
 struct Region {
@@ -247,6 +243,11 @@ void CheckVentsClearDrivers(const BoxFit& placed, const DriverMount& d, const Ro
 }
 
 }  // namespace
+
+std::string HundredthsText(double value) {
+    std::string text = FormatResult(value);
+    return text == "-0.00" ? "0.00" : text;
+}
 
 double RoundVentTuning(int count, double diameterInches, double lengthInches,
                        double volumeCubicInches) {
