@@ -180,7 +180,10 @@ CutList SizeBox(const CutListRequest& request, const Offsets& offsets, double sl
     const double t = request.wall;
     out.inside = {Hundredths(out.outside.width - 2 * t), Hundredths(out.outside.height - 2 * t),
                   Hundredths(out.outside.depth - 2 * t)};
-    if (ShownAsZero(out.inside.width, request.unit) ||
+    // Walls far thicker than the air can round the made-up side to less than nothing.
+    const bool airInEverySide = out.inside.width - offsets.divider > 0 && out.inside.height > 0 &&
+                                out.inside.depth - offsets.frontLayer > 0;
+    if (!airInEverySide || ShownAsZero(out.inside.width, request.unit) ||
         ShownAsZero(out.inside.height, request.unit) ||
         ShownAsZero(out.inside.depth, request.unit)) {
         out.error = CutListError::ZeroSide;

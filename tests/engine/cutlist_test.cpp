@@ -208,6 +208,18 @@ TEST(CutList, FindsNoRoomWhenTheWallsFillAGivenSide) {
     }
 }
 
+// Walls of 5e25 cm round the made-up height of the air to less than nothing: found by fuzzing.
+TEST(CutList, RefusesASideThatRoundsBelowNothing) {
+    CutListRequest r = Golden(5.142912663207646e25, 5.142912663207646e25, LengthUnit::Centimetre);
+    r.main.driver = r.main.vent = 5.142912663207646e25;
+    r.divided = true;
+    r.front = {5.142912317331194e25, 0, 5.142912663207646e25};
+    r.bracingPercent = 3.785766995748586e-270;
+    r.shape.ratio = {1.8001344600729516e301, 1.659806227552412e183, 5.82855e-318};
+    r.shape.depth = 2.5031098077198402e94;
+    EXPECT_EQ(WorkOutCutList(r).error, CutListError::ZeroSide);
+}
+
 TEST(CutList, ReportsACheckBeyondTheToleranceForATinyBox) {
     // 8 cu. in.: inside 3.24 x 2.00 x 1.23 in., where a hundredth of the depth is almost
     // 1 % of the volume.
