@@ -1,7 +1,9 @@
 // The cut list of a box of butt-jointed panels: from the volume it must hold, its wall
-// thickness and its shape, the inside and outside sizes, the panels to cut and a check of the
-// finished box's volume. No window system; lengths and volumes are in one length unit and
-// its cube throughout (inches or centimetres), so that rounding happens in the unit shown.
+// thickness and its shape, the inside and outside sizes, the panels to cut, a check of the
+// finished box's volume and whether its drivers and vents fit (engine/box_fit.h); a plain
+// value that a printed sheet can show as it is. No window system; lengths and volumes are in
+// one length unit and its cube throughout (inches or centimetres), so that rounding happens in
+// the unit shown.
 #pragma once
 
 #include <array>
