@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -290,6 +291,13 @@ TEST(CutListCommand, AsJsonCarriesTheFitTheHolesAndTheSheets) {
               R"({"name":"Front","x":"0.00","y":"0.00","width":"21.36","height":"13.78"})");
     simdjson::dom::parser parser;
     EXPECT_EQ(parser.parse(r.out).at_pointer("/sheets/1").error(), simdjson::INDEX_OUT_OF_BOUNDS);
+
+    // Two speakers of the design are two frames on the front, beside the two vents.
+    Args two = Concat(kFittingBox, {"--json"});
+    *(std::find(two.begin(), two.end(), "--speakers") + 1) = "2";
+    const ProcessResult pair = CutList(two);
+    EXPECT_EQ(At(pair.out, "/holes/1/kind"), R"("driver")");
+    EXPECT_EQ(At(pair.out, "/holes/2/kind"), R"("vent")");
 
     const ProcessResult slot = CutList(Concat(kVentedDesign, {"--slot-width", "1", "--json"}));
     EXPECT_EQ(At(slot.out, "/slot"),
