@@ -434,7 +434,7 @@ int RunCutListCommand(std::span<const std::string_view> args) {
                     parsed.Value("baffle-thickness").value_or("0"),
                     sheet.kerfText,
                     &plan,
-                    ProblemsOf(list, plan, request.unit)};
+                    ProblemsOf(list, plan, request.unit, sheet.width, sheet.height)};
     const int status = texts.problems.empty() ? kCompleted : kRejected;
     if (const std::optional<std::string> layout = parsed.Value("layout")) {
         const int written = WriteLayout(*layout, CuttingPlanSvg(plan, request.unit), parsed);

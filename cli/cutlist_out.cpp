@@ -138,16 +138,17 @@ std::string Fixed(double value) {
     return HundredthsText(value);
 }
 
-std::vector<std::string> ProblemsOf(const CutList& list, const CuttingPlan& plan, LengthUnit unit) {
+std::vector<std::string> ProblemsOf(const CutList& list, const CuttingPlan& plan, LengthUnit unit,
+                                    double sheetWidth, double sheetHeight) {
     std::vector<std::string> problems = list.fit.problems;
     const std::string len = " " + std::string(LabelsFor(unit).length);
     for (const std::string_view name : plan.tooLarge) {
         for (const Panel& p : list.panels) {
             if (p.pieces[0] == name || p.pieces[1] == name) {
                 problems.push_back("The " + Lowered(name) + " of " + Sides(p.length, p.width) +
-                                   len +
-                                   " is larger than a sheet either way round; use larger "
-                                   "sheets.");
+                                   len + " is larger than a sheet of " +
+                                   Sides(sheetWidth, sheetHeight) + len +
+                                   " either way round; use larger sheets.");
             }
         }
     }

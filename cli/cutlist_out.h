@@ -46,7 +46,8 @@ struct PlanTexts {
 std::string Fixed(double value);
 
 // Both the rules of the box and the sheets it is cut from.
-std::vector<std::string> ProblemsOf(const CutList& list, const CuttingPlan& plan, LengthUnit unit);
+std::vector<std::string> ProblemsOf(const CutList& list, const CuttingPlan& plan, LengthUnit unit,
+                                    double sheetWidth, double sheetHeight);
 
 std::string CutListText(const CutList& list, const CutListRequest& request, const PlanTexts& texts,
                         const std::optional<VentTubes>& vents);

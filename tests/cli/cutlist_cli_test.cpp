@@ -243,6 +243,12 @@ TEST(CutListCommand, SaysWhatDoesNotFitAndByHowMuch) {
          "  The vent of 12.74 in. needs 15.99 in. of inside depth behind the front panel (its "
          "length inside and one vent diameter free), the box has 10.40 in.: 5.59 in. short; a box "
          "at least 17.49 in. deep would hold it, or use a slot vent.\n"},
+        {"panels larger than the sheets",
+         {"--volume", "1", "--wall", "0.75", "--sheet", "13x21"},
+         "  The front of 20.92 x 13.50 in. is larger than a sheet of 13.00 x 21.00 in. either way "
+         "round; use larger sheets.\n"
+         "  The back of 20.92 x 13.50 in. is larger than a sheet of 13.00 x 21.00 in. either way "
+         "round; use larger sheets.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
