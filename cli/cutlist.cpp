@@ -370,6 +370,35 @@ void RefuseBoxWithoutRoom(const CutList& list, const CutListRequest& request,
     }
 }
 
+// The cut list, its sheets and what does not fit, as text or JSON, and the layout drawn; a
+// box that does not fit is exit 1 with everything printed.
+int PrintPlan(const ParsedArgs& parsed, const CutListRequest& request, const CutList& list,
+              const SheetOptions& sheet, const std::optional<VentTubes>& vents,
+              const DesignRun* design) {
+    const CuttingPlan plan = LayOutSheets(list.panels, sheet.width, sheet.height, sheet.kerf);
+    const PlanTexts texts{*parsed.Value("wall"),
+                          parsed.Value("bracing").value_or("0"),
+                          parsed.Value("baffle-thickness").value_or("0"),
+                          sheet.kerfText,
+                          &plan,
+                          ProblemsOf(list, plan, request.unit, sheet.width, sheet.height)};
+    const int status = texts.problems.empty() ? kCompleted : kRejected;
+    if (const std::optional<std::string> layout = parsed.Value("layout")) {
+        const int written = WriteLayout(*layout, CuttingPlanSvg(plan, request.unit), parsed);
+        if (written != kCompleted || *layout == "-") {
+            return written != kCompleted ? written : status;
+        }
+    }
+    if (parsed.Has("json")) {
+        Print(stdout, CutListJson(list, request, vents, design, texts));
+        return status;
+    }
+    std::string out = design ? CompletedText(*design) + "\n" : std::string();
+    out += CutListText(list, request, texts, vents);
+    Print(stdout, out);
+    return status;
+}
+
 }  // namespace
 
 int RunCutListCommand(std::span<const std::string_view> args) {
@@ -391,6 +420,7 @@ int RunCutListCommand(std::span<const std::string_view> args) {
     }
 
     CutListRequest request = ReadBoxOptions(parsed);
+    const SheetOptions sheet = ReadSheetOptions(parsed, request.unit);
     request.fit.ventPanel = VentPanelNamed(parsed);
     request.fit.slot.width = NumberOption(parsed, "slot-width", Sign::Positive).value_or(0);
     if (request.fit.slot.width > 0 && request.fit.ventPanel != VentPanel::Front) {
@@ -427,30 +457,7 @@ int RunCutListCommand(std::span<const std::string_view> args) {
 
     const CutList list = WorkOutCutList(request);
     RefuseBoxWithoutRoom(list, request, parsed, type.has_value());
-    const SheetOptions sheet = ReadSheetOptions(parsed, request.unit);
-    const CuttingPlan plan = LayOutSheets(list.panels, sheet.width, sheet.height, sheet.kerf);
-    PlanTexts texts{*parsed.Value("wall"),
-                    parsed.Value("bracing").value_or("0"),
-                    parsed.Value("baffle-thickness").value_or("0"),
-                    sheet.kerfText,
-                    &plan,
-                    ProblemsOf(list, plan, request.unit, sheet.width, sheet.height)};
-    const int status = texts.problems.empty() ? kCompleted : kRejected;
-    if (const std::optional<std::string> layout = parsed.Value("layout")) {
-        const int written = WriteLayout(*layout, CuttingPlanSvg(plan, request.unit), parsed);
-        if (written != kCompleted || *layout == "-") {
-            return written != kCompleted ? written : status;
-        }
-    }
-    const DesignRun* design = type ? &run : nullptr;
-    if (json) {
-        Print(stdout, CutListJson(list, request, vents, design, texts));
-        return status;
-    }
-    std::string out = design ? CompletedText(run) + "\n" : std::string();
-    out += CutListText(list, request, texts, vents);
-    Print(stdout, out);
-    return status;
+    return PrintPlan(parsed, request, list, sheet, vents, type ? &run : nullptr);
 }
 
 }  // namespace dovrek::cli
