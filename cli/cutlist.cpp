@@ -323,7 +323,7 @@ int FinishFailedDesign(const DesignRun& run, const std::string& message, bool js
         out += "}\n";
         Print(stdout, out);
     } else {
-        Print(stderr, (incomplete ? std::string(kIncompleteLine) : message) + "\n");
+        Print(stderr, (incomplete ? IncompleteLine(run.form) : message) + "\n");
     }
     return incomplete ? kIncomplete : kRejected;
 }
