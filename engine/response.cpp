@@ -665,6 +665,28 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
             Crossing(radiated, kHalf, start, 1.0 / kWalkFactor, start * std::exp2(-60.0));
     }
 
+    if (HasCabin()) {
+        const auto withCabin = [&](double f) {
+            return radiated(f) * std::pow(10.0, CabinDb(f) / 10.0);
+        };
+        if (m_in.type == EnclosureType::BandPass) {
+            const double fb = m_in.boxFrequency;
+            const double reference = withCabin(fb);
+            const double range = std::exp2(30.0);
+            s.totalHalfPowerLow =
+                Crossing(withCabin, kHalf * reference, fb, 1.0 / kWalkFactor, fb / range);
+            s.totalHalfPowerHigh =
+                Crossing(withCabin, kHalf * reference, fb, kWalkFactor, fb * range);
+        } else if (s.halfPowerLow && *s.halfPowerLow >= m_cabinCorner) {
+            s.totalHalfPowerLow = s.halfPowerLow;  // above the corner both curves are one
+        } else if (s.halfPowerLow) {
+            // Below the corner the gain rises as the box falls: the curve may dip and recover,
+            // so walk from the corner down to the analysed range in twelfths of an octave.
+            s.totalHalfPowerLow =
+                Crossing(withCabin, kHalf, m_cabinCorner, std::exp2(-1.0 / 12.0), low);
+        }
+    }
+
     // A difference of logarithms stays finite where high / low would overflow: at most about
     // 2100 octaves between the smallest and the largest double.
     const double octaves = std::log2(high) - std::log2(low);

@@ -207,6 +207,10 @@ struct ResponseSummary {
     std::optional<double> halfPowerHigh;  // band-pass only
     Extreme peak;                         // of the response over the analysed range
     std::optional<Extreme> totalPeak;     // of response + cabin, with cabin gain
+    // The half-power points of response + cabin, which is the curve a car plays: solved as
+    // for the response, the band-pass against its own level at Fb.
+    std::optional<double> totalHalfPowerLow;
+    std::optional<double> totalHalfPowerHigh;
     std::optional<Extreme> ventAirSpeed;  // the highest, with power (vented, band-pass)
     std::optional<Extreme> excursion;     // the largest, with power and cone area
     std::optional<Extreme> powerLimit;    // W at which the cone reaches Xmax, and where

@@ -272,7 +272,7 @@ TEST(CliMetric, DimensionsInCentimetresGiveLitres) {
         std::string out;
         std::string err;
     } const cases[] = {
-        {{"--width", "30", "--height", "40", "--length", "50"}, 0, "60.00\n", ""},
+        {{"--width", "30", "--height", "40", "--length", "50"}, 0, "60.00 liters\n", ""},
         {{"--width", "30", "--height", "4x", "--length", "50"},
          1,
          "",

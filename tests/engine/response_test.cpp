@@ -186,6 +186,35 @@ TEST(Response, CabinGain) {
     EXPECT_NEAR(Model(Worked(EnclosureType::Sealed), corner).CabinDb(28.75), 6.0, 1e-12);
 }
 
+// The -3 dB point of the curve a car plays is that curve's own: the same as the response's
+// above the corner, lower below it, none where the gain keeps the curve up.
+TEST(Response, CabinGainHalfPowerIsOnTheDrawnCurve) {
+    struct Case {
+        EnclosureType type;
+        double corner;
+        bool found;
+    } const cases[] = {
+        {EnclosureType::Sealed, 57.5, true},  {EnclosureType::Sealed, 80, false},
+        {EnclosureType::Vented, 40, true},    {EnclosureType::BandPass, 50, true},
+    };
+    for (const Case& c : cases) {
+        AnalysisSettings s = Lossless();
+        s.cabinCorner = c.corner;
+        const ResponseModel m = Model(Worked(c.type), s);
+        const ResponseSummary summary = m.Summarise(10, 500);
+        ASSERT_EQ(summary.totalHalfPowerLow.has_value(), c.found) << c.corner;
+        if (c.found) {
+            const double f = *summary.totalHalfPowerLow;
+            const double reference =
+                c.type == EnclosureType::BandPass
+                    ? m.ResponseDb(*summary.boxFrequency) + m.CabinDb(*summary.boxFrequency)
+                    : 0.0;
+            EXPECT_NEAR(m.At(f).totalDb - reference, -3.0103, 1e-6) << c.corner;
+            EXPECT_LE(f, *summary.halfPowerLow * (1 + 1e-12)) << c.corner;
+        }
+    }
+}
+
 TEST(Response, FlatFarAboveTheBand) {
     for (const EnclosureType type : {EnclosureType::Sealed, EnclosureType::Vented}) {
         for (const double ql : {7.0, kInf}) {
