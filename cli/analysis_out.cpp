@@ -278,9 +278,9 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
     if (m.HasPower()) {
         line("Power", Number(*settings.power) + " W");
         if (s.ventAirSpeed && s.ventBeyondLinear) {
-            line("Highest vent air speed",
-                 "above " + Number(kVentLinearLimit) + " m/s at " +
-                     Number(s.ventAirSpeed->frequency) + " Hz, beyond what the linear model holds");
+            line("Highest vent air speed", "above " + Number(kVentLinearLimit) + " m/s at " +
+                                               Number(s.ventAirSpeed->frequency) +
+                                               " Hz, beyond what the linear model holds");
         } else if (s.ventAirSpeed) {
             line("Highest vent air speed", At(*s.ventAirSpeed, "m/s"));
         }

@@ -1,10 +1,10 @@
 // dovrek-calc plot: designs, their responses, then one SVG chart of them all.
 #include "cli/plot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <set>
 #include <variant>
 
@@ -198,8 +198,8 @@ namespace {
 
 struct PanelName {
     chart::Quantity quantity;
-    std::string_view name;  // in --panels
-    std::string_view needs; // why a design may not fill it
+    std::string_view name;   // in --panels
+    std::string_view needs;  // why a design may not fill it
 };
 
 constexpr PanelName kPanelNames[] = {
@@ -245,11 +245,10 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs,
         panels.push_back({p.quantity, {}, {}});
     }
     const auto panel = [&panels](chart::Quantity q) -> chart::Panel& {
-        return panels[std::size_t(std::find_if(panels.begin(), panels.end(),
-                                               [q](const chart::Panel& p) {
-                                                   return p.quantity == q;
-                                               }) -
-                                  panels.begin())];
+        return panels[std::size_t(
+            std::find_if(panels.begin(), panels.end(),
+                         [q](const chart::Panel& p) { return p.quantity == q; }) -
+            panels.begin())];
     };
     chart::Panel& response = panel(chart::Quantity::Response);
     chart::Panel& excursion = panel(chart::Quantity::Excursion);
@@ -284,7 +283,8 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs,
         response.series.push_back(std::move(curve));
         content.designs.push_back(label);
         if (model.HasPower()) {
-            panel(chart::Quantity::Spl).series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::splDb));
+            panel(chart::Quantity::Spl)
+                .series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::splDb));
             if (d.settings.power) {
                 powers.insert(*d.settings.power);
             }
@@ -341,14 +341,15 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs,
     for (const chart::Quantity q : shown) {
         chart::Panel& p = panel(q);
         if (p.series.empty()) {
-            const PanelName& name = *std::find_if(std::begin(kPanelNames), std::end(kPanelNames),
-                                                  [q](const PanelName& n) { return n.quantity == q; });
+            const PanelName& name =
+                *std::find_if(std::begin(kPanelNames), std::end(kPanelNames),
+                              [q](const PanelName& n) { return n.quantity == q; });
             throw UsageError("--panels: no design fills the " + std::string(name.name) +
                              " panel (it needs " + std::string(name.needs) + ")");
         }
-        curves += (curves.empty() ? "" : ", ") +
-                  std::string(q == chart::Quantity::Response ? "normalised response"
-                                                             : chart::QuantityTitle(q));
+        curves += (curves.empty() ? "" : ", ") + std::string(q == chart::Quantity::Response
+                                                                 ? "normalised response"
+                                                                 : chart::QuantityTitle(q));
         content.panels.push_back(std::move(p));
     }
     content.title = designs.size() == 1 ? "Frequency response: " + content.designs.front()

@@ -224,8 +224,9 @@ std::optional<SettingProblem> ValidateAnalysisSettings(const AnalysisSettings& s
             return problem(AnalysisSetting::Freq, "must be a number above 0");
         }
     }
-    for (const auto& [setting, order] : {std::pair{AnalysisSetting::HighpassOrder, &s.highpassOrder},
-                                         std::pair{AnalysisSetting::LowpassOrder, &s.lowpassOrder}}) {
+    for (const auto& [setting, order] :
+         {std::pair{AnalysisSetting::HighpassOrder, &s.highpassOrder},
+          std::pair{AnalysisSetting::LowpassOrder, &s.lowpassOrder}}) {
         if (*order && (**order != std::floor(**order) || **order > 4)) {
             return problem(setting, "must be a whole number from 1 to 4");
         }
@@ -325,7 +326,8 @@ std::variant<ResponseInputs, std::string> ResponseInputsFromDesign(const DesignF
     if (in.type != EnclosureType::Sealed) {
         in.ventLength = v.ventLength;
         in.ventDiameter = v.ventDiameter;
-        in.ventCount = in.type == EnclosureType::Vented ? std::max<std::int16_t>(v.ventCount, 1) : 1;
+        in.ventCount =
+            in.type == EnclosureType::Vented ? std::max<std::int16_t>(v.ventCount, 1) : 1;
     }
     struct Check {
         std::string_view name;
@@ -514,7 +516,8 @@ ResponseModel::Phasors ResponseModel::EvaluateComplex(double frequency) const {
     }
     if (m_highpass > 0) {
         const double x = frequency / m_highpass;
-        gain = Times(gain, PowerOfJ(x, m_highpassOrder) / ButterworthDenominator(x, m_highpassOrder));
+        gain =
+            Times(gain, PowerOfJ(x, m_highpassOrder) / ButterworthDenominator(x, m_highpassOrder));
     }
     if (m_lowpass > 0) {
         gain = gain / ButterworthDenominator(frequency / m_lowpass, m_lowpassOrder);
@@ -832,11 +835,9 @@ std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs
         m.m_leOverRe = settings.le.value_or(0.0) * 1e-3 / m.m_re;
         // One driver's coils, then the drivers, in series (sum) or in parallel (quotient).
         const bool twoCoils = settings.coils.value_or(1) == 2;
-        const double coils = !twoCoils                                 ? 1.0
-                             : settings.coilWiring == Wiring::Series ? 2.0
-                                                                      : 0.5;
-        const double drivers = settings.driverWiring == Wiring::Series ? in.drivers
-                                                                        : 1.0 / in.drivers;
+        const double coils = !twoCoils ? 1.0 : settings.coilWiring == Wiring::Series ? 2.0 : 0.5;
+        const double drivers =
+            settings.driverWiring == Wiring::Series ? in.drivers : 1.0 / in.drivers;
         m.m_loadFactor = coils * drivers;
     }
     m.m_amplifierSide = settings.AmplifierSide();

@@ -58,21 +58,19 @@ struct AnalysisSettings {
     std::optional<double> pointsPerOctave;  // whole; 12
     std::vector<double> frequencies;        // exact frequencies instead of the grid
     // The amplifier's side.
-    std::optional<double> highpass;        // Hz, Butterworth subsonic filter
-    std::optional<double> highpassOrder;   // whole, 1 to 4; 4
-    std::optional<double> lowpass;         // Hz, Butterworth
-    std::optional<double> lowpassOrder;    // whole, 1 to 4; 4
-    std::optional<double> re;              // ohm, one voice coil's DC resistance
-    std::optional<double> le;              // mH, one voice coil's inductance
-    std::optional<double> coils;           // 1 or 2 per driver; 1
-    std::optional<Wiring> coilWiring;      // parallel
-    std::optional<Wiring> driverWiring;    // parallel
-    std::optional<double> ventLimit;       // m/s peak, for the maximum SPL
+    std::optional<double> highpass;       // Hz, Butterworth subsonic filter
+    std::optional<double> highpassOrder;  // whole, 1 to 4; 4
+    std::optional<double> lowpass;        // Hz, Butterworth
+    std::optional<double> lowpassOrder;   // whole, 1 to 4; 4
+    std::optional<double> re;             // ohm, one voice coil's DC resistance
+    std::optional<double> le;             // mH, one voice coil's inductance
+    std::optional<double> coils;          // 1 or 2 per driver; 1
+    std::optional<Wiring> coilWiring;     // parallel
+    std::optional<Wiring> driverWiring;   // parallel
+    std::optional<double> ventLimit;      // m/s peak, for the maximum SPL
 
     // Any of the amplifier's settings: they add figures to the text and the table.
-    bool AmplifierSide() const {
-        return highpass || lowpass || re || ventLimit;
-    }
+    bool AmplifierSide() const { return highpass || lowpass || re || ventLimit; }
 };
 
 inline constexpr double kDefaultFrom = 10.0;
@@ -108,16 +106,26 @@ enum class AnalysisSetting {
 };
 
 inline constexpr AnalysisSetting kAnalysisSettings[] = {
-    AnalysisSetting::Ql,          AnalysisSetting::Power,
-    AnalysisSetting::Sd,          AnalysisSetting::Xmax,
-    AnalysisSetting::CabinCorner, AnalysisSetting::CabinLength,
-    AnalysisSetting::CabinSlope,  AnalysisSetting::From,
-    AnalysisSetting::To,          AnalysisSetting::PointsPerOctave,
-    AnalysisSetting::Freq,        AnalysisSetting::Highpass,
-    AnalysisSetting::HighpassOrder, AnalysisSetting::Lowpass,
-    AnalysisSetting::LowpassOrder, AnalysisSetting::Re,
-    AnalysisSetting::Le,          AnalysisSetting::Coils,
-    AnalysisSetting::CoilWiring,  AnalysisSetting::DriverWiring,
+    AnalysisSetting::Ql,
+    AnalysisSetting::Power,
+    AnalysisSetting::Sd,
+    AnalysisSetting::Xmax,
+    AnalysisSetting::CabinCorner,
+    AnalysisSetting::CabinLength,
+    AnalysisSetting::CabinSlope,
+    AnalysisSetting::From,
+    AnalysisSetting::To,
+    AnalysisSetting::PointsPerOctave,
+    AnalysisSetting::Freq,
+    AnalysisSetting::Highpass,
+    AnalysisSetting::HighpassOrder,
+    AnalysisSetting::Lowpass,
+    AnalysisSetting::LowpassOrder,
+    AnalysisSetting::Re,
+    AnalysisSetting::Le,
+    AnalysisSetting::Coils,
+    AnalysisSetting::CoilWiring,
+    AnalysisSetting::DriverWiring,
     AnalysisSetting::VentLimit,
 };
 
@@ -293,10 +301,10 @@ private:
     int m_highpassOrder = 0;
     double m_lowpass = 0;
     int m_lowpassOrder = 0;
-    double m_re = 0;            // ohm, one coil
-    double m_leOverRe = 0;      // s
-    double m_loadFactor = 1;    // the whole load over one coil's impedance
-    double m_ventLimit = 0;     // m/s
+    double m_re = 0;          // ohm, one coil
+    double m_leOverRe = 0;    // s
+    double m_loadFactor = 1;  // the whole load over one coil's impedance
+    double m_ventLimit = 0;   // m/s
 };
 
 // Valid settings assumed. Fails (the text says why) when power is asked for and Qes is not

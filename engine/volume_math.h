@@ -4,8 +4,8 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace dovrek {

@@ -8,14 +8,15 @@ namespace dovrek {
 
 std::vector<DriverWiringChoice> DriverWirings(int drivers, int coils, double ohms) {
     std::vector<DriverWiringChoice> out;
-    for (const bool series : coils == 2 ? std::vector<bool>{true, false} : std::vector<bool>{false}) {
+    for (const bool series :
+         coils == 2 ? std::vector<bool>{true, false} : std::vector<bool>{false}) {
         // Ohm's law for resistors in series and in parallel.
         const double driver = coils == 2 ? (series ? 2 * ohms : ohms / 2) : ohms;
         for (int strings = 1; strings <= drivers; ++strings) {
             if (drivers % strings == 0) {
                 const int perString = drivers / strings;
-                out.push_back({series && coils == 2, strings, perString,
-                               driver * perString / strings});
+                out.push_back(
+                    {series && coils == 2, strings, perString, driver * perString / strings});
             }
         }
     }

@@ -177,7 +177,7 @@ TEST(CutListCommand, ADesignThatGivesNoBoxEndsAsTheDesignWould) {
     };
     const Case cases[] = {
         {"rejected", {"--qtc", "x"}, 1, "Qtc Value is not a valid number!\n"},
-        {"incomplete", {}, 3, "Incomplete: a needed value is empty or zero.\n"},
+        {"incomplete", {}, 3, "Incomplete: --qtc is empty or zero.\n"},
         {"negative volume",
          {"--qtc", "0.3"},
          1,

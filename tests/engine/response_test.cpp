@@ -194,8 +194,10 @@ TEST(Response, CabinGainHalfPowerIsOnTheDrawnCurve) {
         double corner;
         bool found;
     } const cases[] = {
-        {EnclosureType::Sealed, 57.5, true},  {EnclosureType::Sealed, 80, false},
-        {EnclosureType::Vented, 40, true},    {EnclosureType::BandPass, 50, true},
+        {EnclosureType::Sealed, 57.5, true},
+        {EnclosureType::Sealed, 80, false},
+        {EnclosureType::Vented, 40, true},
+        {EnclosureType::BandPass, 50, true},
     };
     for (const Case& c : cases) {
         AnalysisSettings s = Lossless();
@@ -424,7 +426,7 @@ TEST(AmplifierSide, LoadSensitivityAndVent) {
     ASSERT_EQ(vented.ventResonances.size(), 1u);
     EXPECT_NEAR(vented.ventResonances[0], 592.40, kHundredth);
     EXPECT_FALSE(vented.ventResonanceAudible);  // above the analysed 500 Hz
-    s.lowpass = 400;  // an octave above is 800 Hz: the pipe still sounds
+    s.lowpass = 400;                            // an octave above is 800 Hz: the pipe still sounds
     EXPECT_TRUE(Model(Worked(EnclosureType::Vented), s).Summarise(10, 500).ventResonanceAudible);
 
     // Two dual 2-ohm drivers: each coil pair in series (4 ohm), the drivers in parallel.
@@ -443,8 +445,8 @@ TEST(AmplifierSide, LoadSensitivityAndVent) {
     dual.driverWiring = Wiring::Series;
     const ResponseSummary series = Model(pair, dual).Summarise(10, 500);
     EXPECT_DOUBLE_EQ(*series.reWired, 8.0);
-    EXPECT_NEAR(series.impedancePeaks[0].value, 4 * wired.Summarise(10, 500).impedancePeaks[0].value,
-                1e-9);
+    EXPECT_NEAR(series.impedancePeaks[0].value,
+                4 * wired.Summarise(10, 500).impedancePeaks[0].value, 1e-9);
 }
 
 TEST(AmplifierSide, HonestExtremes) {
@@ -455,8 +457,10 @@ TEST(AmplifierSide, HonestExtremes) {
     EXPECT_NEAR(*bandPass.ripple, bandPass.peak.value - bandPass.referenceDb, 1e-12);
     EXPECT_GT(*bandPass.ripple, 0.0);
     // 37.64 m/s at 100 W: at 400 W twice that, beyond what a linear vent model holds.
-    EXPECT_FALSE(Model(Worked(EnclosureType::Vented), Powered(100)).Summarise(10, 500).ventBeyondLinear);
-    EXPECT_TRUE(Model(Worked(EnclosureType::Vented), Powered(400)).Summarise(10, 500).ventBeyondLinear);
+    EXPECT_FALSE(
+        Model(Worked(EnclosureType::Vented), Powered(100)).Summarise(10, 500).ventBeyondLinear);
+    EXPECT_TRUE(
+        Model(Worked(EnclosureType::Vented), Powered(400)).Summarise(10, 500).ventBeyondLinear);
 }
 
 // Every order is 3.01 dB down at its corner and follows Butterworth's magnitude beyond it.
