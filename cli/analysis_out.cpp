@@ -34,7 +34,7 @@ const std::vector<std::string>& OptionNames() {
 // Two decimals as the results show them; a value that rounds to zero from below is 0.00.
 std::string Number(double value) {
     std::string text = FormatResult(value);
-    if (text == "-0.00") {
+    if (text.size() == 5 && text[0] == '-' && text[1] == '0' && text[3] == '0' && text[4] == '0') {
         text.erase(0, 1);
     }
     return text;

@@ -289,8 +289,12 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs,
                 powers.insert(*d.settings.power);
             }
             if (model.HasVent()) {
-                panel(chart::Quantity::VentSpeed)
-                    .series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::ventAirSpeed));
+                chart::Panel& speed = panel(chart::Quantity::VentSpeed);
+                speed.series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::ventAirSpeed));
+                if (const std::optional<double>& limit = d.settings.ventLimit) {
+                    speed.limits.push_back(
+                        {*limit, "vent limit " + chart::FormatNumber(*limit) + " m/s", i});
+                }
             }
         }
         if (model.HasExcursion()) {
@@ -362,9 +366,12 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs,
     for (std::size_t i = 0; i < content.designs.size(); ++i) {
         content.description += (i == 0 ? "" : "; ") + content.designs[i];
     }
-    content.description += "\nCurves: " + curves +
-                           "\nModel: small-signal lumped parameters (voltage drive, no voice-coil "
-                           "inductance, no vent losses)";
+    const bool inductance = std::any_of(designs.begin(), designs.end(),
+                                        [](const auto& d) { return d.settings.le.has_value(); });
+    content.description +=
+        "\nCurves: " + curves + "\nModel: small-signal lumped parameters (voltage drive, " +
+        (inductance ? "voice-coil inductance where given" : "no voice-coil inductance") +
+        ", no vent losses)";
     return content;
 }
 

@@ -397,6 +397,13 @@ double Norm(Complex x) {
     return x.real() * x.real() + x.imag() * x.imag();
 }
 
+Complex Divide(Complex x, Complex y) {
+    // By hand for the same reason; no denominator here is zero or near an overflow.
+    const double n = Norm(y);
+    return {(x.real() * y.real() + x.imag() * y.imag()) / n,
+            (x.imag() * y.real() - x.real() * y.imag()) / n};
+}
+
 // The highest value of fn near grid[best], by golden-section search in log frequency
 // between its neighbours.
 template <typename Fn>
@@ -488,18 +495,18 @@ ResponseModel::Phasors ResponseModel::EvaluateComplex(double frequency) const {
     Complex radiated;
     if (m_in.type == EnclosureType::Sealed) {
         den = {1.0 + m_boxRatio - u2, u / m_in.qts};
-        radiated = Complex(-u2, 0.0) / den;
+        radiated = Divide({-u2, 0.0}, den);
     } else {
         const double v = frequency / m_in.boxFrequency;
         const double v2 = v * v;
         ventFactor = {1.0 - v2, v * m_openLoss};
         if (m_in.type == EnclosureType::Vented) {
             den = Times({1.0 - u2, u / m_in.qts}, ventFactor) - Complex(m_boxRatio * v2, 0.0);
-            radiated = Complex(u2 * v2, 0.0) / den;
+            radiated = Divide({u2 * v2, 0.0}, den);
         } else {
             den = Times({1.0 + m_boxRatio - u2, u / m_in.qts}, ventFactor) -
                   Complex(m_frontRatio * v2, 0.0);
-            radiated = Times({-u2, 0.0}, {1.0, v * m_openLoss}) / den;
+            radiated = Divide({-u2, -u2 * v * m_openLoss}, den);
         }
     }
     // Thiele (1961), Small (1972): the motional impedance is Re (ws/Qes) Mms / Zm, Zm the
@@ -512,21 +519,23 @@ ResponseModel::Phasors ResponseModel::EvaluateComplex(double frequency) const {
     if (m_leOverRe > 0) {
         // Voltage drive through Re + s Le instead of Re: the force falls by
         // (Re Zm + Bl^2) / ((Re + s Le) Zm + Bl^2).
-        gain = den / (den + Times(inductive, mechanical));
+        gain = Divide(den, den + Times(inductive, mechanical));
     }
     if (m_highpass > 0) {
         const double x = frequency / m_highpass;
-        gain =
-            Times(gain, PowerOfJ(x, m_highpassOrder) / ButterworthDenominator(x, m_highpassOrder));
+        gain = Times(
+            gain, Divide(PowerOfJ(x, m_highpassOrder), ButterworthDenominator(x, m_highpassOrder)));
     }
     if (m_lowpass > 0) {
-        gain = gain / ButterworthDenominator(frequency / m_lowpass, m_lowpassOrder);
+        gain = Divide(gain, ButterworthDenominator(frequency / m_lowpass, m_lowpassOrder));
     }
     Phasors p;
-    p.cone = Times(gain, ventFactor / den);
-    p.vent = m_in.type == EnclosureType::Sealed ? Complex() : gain / den;
+    p.cone = Times(gain, Divide(ventFactor, den));
+    p.vent = m_in.type == EnclosureType::Sealed ? Complex() : Divide(gain, den);
     p.radiated = Times(gain, radiated);
-    p.impedance = m_loadFactor * m_re * (1.0 + inductive + electrical / mechanical);
+    if (m_re > 0) {
+        p.impedance = m_loadFactor * m_re * (1.0 + inductive + Divide(electrical, mechanical));
+    }
     return p;
 }
 
