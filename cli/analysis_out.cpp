@@ -92,8 +92,8 @@ constexpr Column kImpedance{"impedance_ohm", "Impedance ohm", &ResponsePoint::im
 constexpr Column kPhase{"impedance_phase_deg", "Phase deg", &ResponsePoint::impedancePhaseDeg};
 constexpr Column kDelay{"group_delay_ms", "Delay ms", &ResponsePoint::groupDelayMs};
 
-// The columns of today's analysis, then with the amplifier's side (always in JSON) maximum
-// SPL, impedance and group delay.
+// The columns of today's analysis, then with the amplifier's side maximum SPL, impedance and
+// group delay.
 std::vector<Column> ColumnsOf(const ResponseModel& m, bool amplifierSide) {
     std::vector<Column> out = {kFrequency, kResponse};
     if (m.HasCabin()) {
@@ -403,7 +403,7 @@ void AppendAnalysisJson(std::string& out, const Analysis& a) {
     } else {
         out += "null";
     }
-    for (const Column& c : ColumnsOf(m, true)) {
+    for (const Column& c : ColumnsOf(m, m.AmplifierSide())) {
         AppendKey(out, c.csv);
         out += '[';
         for (const ResponsePoint& p : a.points) {

@@ -296,14 +296,14 @@ TEST(CliAmplifierSide, TextCsvAndJsonCarryTheNewFigures) {
 }
 
 // Without the new settings text and CSV stay as they were, apart from the mended lines;
-// JSON only gains keys, one of them the group delay that needs no setting.
+// JSON only gains summary keys.
 TEST(CliAmplifierSide, OldOutputsStayAsTheyWere) {
     const ProcessResult sealed = Calc(kSealed);
     EXPECT_EQ(Lines(sealed.out)[2], "Peak: none");  // the Qtc 0.707 curve only rises
     EXPECT_EQ(Lines(sealed.out)[4], "Frequency Hz  Response dB");
     EXPECT_EQ(Lines(Calc(Concat(kSealed, {"--csv"})).out)[0], "frequency_hz,response_db");
     const ProcessResult json = Calc(Concat(kSealed, {"--json"}));
-    EXPECT_EQ(Count(json.out, "/group_delay_ms"), 68u);
+    EXPECT_FALSE(Has(json.out, "/group_delay_ms"));
     EXPECT_FALSE(Has(json.out, "/impedance_ohm"));
     EXPECT_TRUE(IsNull(json.out, "/re_wired_ohm"));
     EXPECT_EQ(json.out.find("-0.00"), std::string::npos);
