@@ -76,14 +76,17 @@ for ql in (7, None):
     f3 = crossing(lambda f: level(f, vented_vb, vented_fb, ql), -10 * math.log10(2), 5, 200)
     print("vented half power, QL", ql or "inf", ":", round(f3, 5))
 
-for s_value, k in ((0.7, 0.7206), (0.6, 0.956), (0.5, 1.2712), (0.4, 1.7172)):
-    s_value, k = single(s_value), single(k)
+def band_pass_box(s_value, k):
+    """The design's sealed chamber, front chamber and tuning for F3L 40 and this S and k."""
     a = single(FS / QTS)
     x = single(40 / a)
     qbp = single(math.sqrt((x + k) * x))
-    rear = VAS / ((qbp / QTS) ** 2 - 1)
-    front = (s_value * QTS) ** 2 * 4 * VAS
-    fb = a * qbp
+    return VAS / ((qbp / QTS) ** 2 - 1), (s_value * QTS) ** 2 * 4 * VAS, a * qbp
+
+
+for s_value, k in ((0.7, 0.7206), (0.6, 0.956), (0.5, 1.2712), (0.4, 1.7172)):
+    s_value, k = single(s_value), single(k)
+    rear, front, fb = band_pass_box(s_value, k)
     # This nested form divides by zero at Fb itself; the curve is smooth there.
     at_fb = level(fb * (1 + 1e-12), rear, fb, None, front=front)
     line = f"band-pass S {s_value:.1f}: level at Fb {at_fb:.4f} dB"
@@ -273,15 +276,7 @@ print()
 row("sealed", {"type": "sealed", "vb": sealed_vb})
 row("vented QL 7", {"type": "vented", "vb": single(vented_vb), "fb": vented_fb, "ql": 7},
     vent_area)
-_rear = None
-for s_value, k in ((0.7, 0.7206),):
-    s_value, k = single(s_value), single(k)
-    a = single(FS / QTS)
-    x = single(40 / a)
-    qbp = single(math.sqrt((x + k) * x))
-    _rear = VAS / ((qbp / QTS) ** 2 - 1)
-    _front = (s_value * QTS) ** 2 * 4 * VAS
-    _fb = a * qbp
+_rear, _front, _fb = band_pass_box(single(0.7), single(0.7206))
 row("band-pass S 0.7", {"type": "bandpass", "vb": _rear, "front": single(_front), "fb": _fb},
     vent_area)
 vented_length = single(single(1.5 ** 2 * 14630000.0 / single(single(vented_fb) ** 2 * 1728 * single(vented_vb)))) - single(1.463) * 1.5
