@@ -192,7 +192,9 @@ std::string CompletedText(const DesignRun& run) {
         while (label.ends_with(' ')) {
             label.remove_suffix(1);
         }
-        out.append(label).append(" ").append(run.form.*row.text);
+        // The form shows a ripple of -0.001 as "-0.00"; the command line says 0.00.
+        const std::string& text = run.form.*row.text;
+        out.append(label).append(" ").append(text == "-0.00" ? std::string_view("0.00") : text);
         out.append(" ").append(UnitOf(row, run.units)).append("\n");
     }
     for (const CalcNotice& notice : run.outcome.notices) {

@@ -40,7 +40,7 @@ run_cases() {
     "dovrek-calc plot --designs $here/d|dovrek-calc,plot,--designs,$here/d|$here/designs.jsonl"
     "dovrek-calc plot sealed --ou|dovrek-calc,plot,sealed,--ou|--output"
     "dovrek-calc cutlist |dovrek-calc,cutlist|bandpass sealed vented"
-    "dovrek-calc cutlist --volume 1 --unit |dovrek-calc,cutlist,--volume,1,--unit|cu.ft liters"
+    "dovrek-calc cutlist --volume 1 --unit |dovrek-calc,cutlist,--volume,1,--unit|cu.ft liters litres"
     "dovrek-calc response vented --highpass-order |dovrek-calc,response,vented,--highpass-order|1 2 3 4"
     "dovrek-calc response sealed --coil-wiring |dovrek-calc,response,sealed,--coil-wiring|parallel series"
     "dovrek-calc response sealed --driver-wiring s|dovrek-calc,response,sealed,--driver-wiring,s|series"

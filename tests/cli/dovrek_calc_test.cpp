@@ -109,6 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
             "Ripple: -0.59 dB\nVent Length: 43.66 in.\nEBP: 75.00\n"
             "- Flexible cabinet options\n",
             ""},
+        // A typed box just above Vas: a ripple of -0.0013 dB, which the form shows as -0.00.
+        CliCase{
+            "RippleJustBelowZero",
+            {"vented", "--vas", "2", "--fs", "30", "--qes", "0.5", "--qts", "0.40", "--speakers",
+             "1", "--vent-diameter", "3", "--vents", "1", "--box-volume", "2.001"},
+            0,
+            "Box Volume: 2.001 cu. ft.\nF3 Point: 29.99 Hz\nBox Frequency: 30.00 Hz\n"
+            "Ripple: 0.00 dB\nVent Length: 8.39 in.\nEBP: 60.00\n- Flexible cabinet options\n",
+            ""},
         CliCase{"BandPassNoEbp", Concat(kBandPassDriver, {"--s", "0.7", "--speakers", "1"}), 0,
                 kBandPassFirstRowOut, ""},
         CliCase{"BandPassEightAcousticIsobaric",
