@@ -209,7 +209,8 @@ constexpr PanelName kPanelNames[] = {
     {chart::Quantity::VentSpeed, "vent-speed", "--power and a vented or band-pass box"},
     {chart::Quantity::MaxSpl, "max-spl", "--power with --xmax or --vent-limit"},
     {chart::Quantity::Impedance, "impedance", "--re"},
-    {chart::Quantity::GroupDelay, "group-delay", ""},
+    {chart::Quantity::GroupDelay, "group-delay",
+     "one of --highpass, --lowpass, --re or --vent-limit"},
 };
 
 }  // namespace
@@ -312,8 +313,10 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs,
             panel(chart::Quantity::Impedance)
                 .series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::impedanceOhm));
         }
-        panel(chart::Quantity::GroupDelay)
-            .series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::groupDelayMs));
+        if (model.HasGroupDelay()) {
+            panel(chart::Quantity::GroupDelay)
+                .series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::groupDelayMs));
+        }
     }
     // Limits of several designs: each in its design's colour, so it is clear whose it is.
     if (excursion.limits.size() > 1) {

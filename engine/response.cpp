@@ -634,7 +634,9 @@ ResponsePoint ResponseModel::At(double frequency) const {
         p.impedanceOhm = std::abs(z);
         p.impedancePhaseDeg = std::arg(z) * 180.0 / kPi;
     }
-    p.groupDelayMs = GroupDelayMs(frequency);
+    if (HasGroupDelay()) {
+        p.groupDelayMs = GroupDelayMs(frequency);
+    }
     return p;
 }
 

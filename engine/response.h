@@ -198,7 +198,7 @@ struct ResponsePoint {
     double excursionMm = kNoValue;   // peak; with power and cone area
     double impedanceOhm = kNoValue;  // the whole load's magnitude; with a resistance
     double impedancePhaseDeg = kNoValue;
-    double groupDelayMs = kNoValue;  // of the radiated pressure, filters included
+    double groupDelayMs = kNoValue;  // of the radiated pressure, with the amplifier's settings
     double maxSplDb = kNoValue;      // with power and Xmax or a vent limit
 };
 
@@ -249,6 +249,8 @@ public:
     double Lowpass() const { return m_lowpass; }
     int LowpassOrder() const { return m_lowpassOrder; }
     bool HasMaxSpl() const { return m_power > 0 && (m_xmax > 0 || m_ventLimit > 0); }
+    // Only with the amplifier's settings: the group delay costs two more evaluations a point.
+    bool HasGroupDelay() const { return m_amplifierSide; }
     double QL() const { return m_ql; }
     double CabinCorner() const { return m_cabinCorner; }
 
