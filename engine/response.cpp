@@ -517,8 +517,8 @@ ResponseModel::Phasors ResponseModel::EvaluateComplex(double frequency) const {
     Complex gain(1.0, 0.0);
     const Complex inductive(0.0, 2.0 * kPi * frequency * m_leOverRe);
     if (m_leOverRe > 0) {
-        // Voltage drive through Re + s Le instead of Re: the force falls by
-        // (Re Zm + Bl^2) / ((Re + s Le) Zm + Bl^2).
+        // Small's (1972) analogous circuit with Le in series with Re: under voltage drive the
+        // force falls by (Re Zm + Bl^2) / ((Re + s Le) Zm + Bl^2).
         gain = Divide(den, den + Times(inductive, mechanical));
     }
     if (m_highpass > 0) {

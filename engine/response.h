@@ -37,7 +37,7 @@ inline constexpr double kVentLoudSpeed = 34.0;   // m/s
 
 // Above a fifth of the speed of sound the air in a vent is no longer a small, incompressible
 // plug: the linear model's vent air speed is then no figure to build on.
-inline constexpr double kVentLinearLimit = 0.2 * 345.0;  // m/s
+inline constexpr double kVentLinearLimit = 0.2 * kSpeedOfSound;  // 69 m/s
 
 inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
