@@ -6,6 +6,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/json_out.h"
+#include "cli/units.h"
 #include "engine/design.h"
 #include "engine/wiring.h"
 
@@ -54,8 +55,9 @@ std::string_view DriversName(const DriverWiringChoice& w) {
 }  // namespace
 
 int RunWiringCommand(std::span<const std::string_view> args) {
+    // Ohms are ohms in either unit system: --units is taken, as every command takes it.
     constexpr OptionDef kOptionDefs[] = {
-        {"drivers", true}, {"coils", true}, {"ohms", true}, {"json", false}};
+        {"drivers", true}, {"coils", true}, {"ohms", true}, {"json", false}, kUnitsOption};
     const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     if (!parsed.Positionals().empty()) {
         throw UsageError("unexpected argument " + Quoted(parsed.Positionals().front()));

@@ -47,7 +47,7 @@ run_cases() {
     "dovrek-calc response vented --l|dovrek-calc,response,vented,--l|--le --lowpass --lowpass-order"
     "dovrek-calc response vented --vent-l|dovrek-calc,response,vented,--vent-l|--vent-limit"
     "dovrek-calc plot vented --panels |dovrek-calc,plot,vented,--panels|excursion group-delay impedance max-spl response spl vent-speed"
-    "dovrek-calc wiring --|dovrek-calc,wiring,--|--coils --drivers --help --json --ohms"
+    "dovrek-calc wiring --|dovrek-calc,wiring,--|--coils --drivers --help --json --ohms --units"
     "dovrek-calc wiring --coils |dovrek-calc,wiring,--coils|1 2"
     "dovrek-calc cutlist vented --vent-|dovrek-calc,cutlist,vented,--vent-|--vent-diameter --vent-displacement --vent-wall"
   )
