@@ -6,14 +6,15 @@
 #include <variant>
 
 #include "cli/analysis_out.h"
-#include "cli/json_out.h"
+#include "designio/analysis_keys.h"
+#include "designio/json_writer.h"
 
 namespace dovrek::cli {
 
 namespace {
 
 std::string Named(AnalysisSetting setting) {
-    return "analysis \"" + std::string(AnalysisSettingKey(setting)) + "\"";
+    return "analysis \"" + std::string(designio::AnalysisSettingKey(setting)) + "\"";
 }
 
 // A JSON number, or for the leakage Q also the text "inf".
@@ -40,7 +41,7 @@ std::optional<std::string> AnalysisSettingsFromJson(simdjson::dom::element value
     for (const simdjson::dom::key_value_pair field : object) {
         const AnalysisSetting* setting = nullptr;
         for (const AnalysisSetting& s : kAnalysisSettings) {
-            if (AnalysisSettingKey(s) == field.key) {
+            if (designio::AnalysisSettingKey(s) == field.key) {
                 setting = &s;
             }
         }
@@ -93,7 +94,7 @@ void AppendBatchAnalysis(std::string& out, const DesignRun& run, const AnalysisS
         Analyse(run.form, run.outcome.values, settings);
     if (const std::string* problem = std::get_if<std::string>(&analysis)) {
         out += "{\"status\":\"rejected\",\"message\":";
-        AppendJsonString(out, *problem);
+        designio::AppendJsonString(out, *problem);
         out += '}';
         return;
     }

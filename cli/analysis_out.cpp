@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "cli/design_job.h"
-#include "cli/json_out.h"
+#include "designio/analysis_keys.h"
+#include "designio/json_writer.h"
 
 namespace dovrek::cli {
 
 namespace {
 
 std::string OptionName(AnalysisSetting setting) {
-    std::string name(AnalysisSettingKey(setting));
+    std::string name(designio::AnalysisSettingKey(setting));
     for (char& c : name) {
         c = c == '_' ? '-' : c;
     }
@@ -51,13 +52,13 @@ void AppendJsonNumber(std::string& out, double value) {
 
 void AppendJsonBool(std::string& out, std::string_view key, bool value) {
     out += ',';
-    AppendJsonString(out, key);
+    designio::AppendJsonString(out, key);
     out += value ? ":true" : ":false";
 }
 
 void AppendKey(std::string& out, std::string_view key) {
     out += ',';
-    AppendJsonString(out, key);
+    designio::AppendJsonString(out, key);
     out += ':';
 }
 
@@ -338,7 +339,7 @@ void AppendAnalysisJson(std::string& out, const Analysis& a) {
     const ResponseModel& m = a.model;
     const ResponseSummary& s = a.summary;
     out += "{\"status\":\"completed\",\"type\":";
-    AppendJsonString(out, EnclosureTypeName(m.Inputs().type));
+    designio::AppendJsonString(out, designio::EnclosureTypeName(m.Inputs().type));
     AppendKey(out, "ql");
     if (!m.HasVent()) {
         out += "null";
@@ -359,7 +360,7 @@ void AppendAnalysisJson(std::string& out, const Analysis& a) {
     AppendExtreme(out, "vent_air_speed_max", s.ventAirSpeed, "m_s");
     AppendKey(out, "vent_notice");
     if (const std::string_view notice = VentNotice(s); !notice.empty()) {
-        AppendJsonString(out, notice);
+        designio::AppendJsonString(out, notice);
     } else {
         out += "null";
     }
@@ -399,7 +400,7 @@ void AppendAnalysisJson(std::string& out, const Analysis& a) {
     }
     AppendKey(out, "vent_resonance_notice");
     if (const std::string notice = VentResonanceNotice(s); !notice.empty()) {
-        AppendJsonString(out, notice);
+        designio::AppendJsonString(out, notice);
     } else {
         out += "null";
     }

@@ -6,10 +6,10 @@
 
 #include "cli/analysis_json.h"
 #include "cli/design_job.h"
-#include "cli/json_out.h"
 #include "cli/stream_io.h"
 #include "designio/design_file.h"
 #include "designio/design_reader.h"
+#include "designio/json_writer.h"
 
 namespace dovrek::cli {
 
@@ -17,7 +17,8 @@ namespace {
 
 void AppendError(std::string& out, std::size_t lineNumber, std::string_view problem) {
     out += "{\"status\":\"error\",\"message\":";
-    AppendJsonString(out, "line " + std::to_string(lineNumber) + ": " + std::string(problem));
+    designio::AppendJsonString(out,
+                               "line " + std::to_string(lineNumber) + ": " + std::string(problem));
     out += '}';
 }
 
@@ -45,7 +46,7 @@ public:
 
     void Calculate(std::string& out, std::size_t lineNumber, std::string_view line) {
         DesignForm& form = m_run.form;
-        for (const FieldKey& f : kFieldKeys) {
+        for (const designio::FieldKey& f : designio::kFieldKeys) {
             (form.*f.text).clear();
         }
         form.m_nEnclosureType = EnclosureType::Sealed;
@@ -61,13 +62,13 @@ public:
             if (m_units == Units::Form) {
                 RunDesignInPlace(m_run, coupling);
             } else {
-                m_run = RunDesign(DesignRequest{form, coupling}, m_units);
+                m_run = RunDesign(designio::DesignInput{form, coupling}, m_units);
             }
             AppendDesignJson(out, m_run);
             if (m_label) {
                 out.pop_back();
                 out += ",\"label\":";
-                AppendJsonString(out, *m_label);
+                designio::AppendJsonString(out, *m_label);
                 out += '}';
             }
             if (m_analysis) {

@@ -13,8 +13,8 @@
 #include "cli/args.h"
 #include "cli/batch.h"
 #include "cli/design_job.h"
-#include "cli/json_out.h"
 #include "cli/units.h"
+#include "designio/json_writer.h"
 #include "engine/volume_math.h"
 
 namespace dovrek::cli {
@@ -78,12 +78,12 @@ int FinishUtility(const UtilityAnswer& answer, bool json, std::string_view unit 
     if (json) {
         std::string out = "{\"status\":\"";
         out.append(outcome.status).append("\",\"message\":");
-        AppendJsonStringOrNull(out, message ? &answer.text : nullptr);
+        designio::AppendJsonStringOrNull(out, message ? &answer.text : nullptr);
         out += ",\"result\":";
-        AppendJsonStringOrNull(out, result ? &answer.text : nullptr);
+        designio::AppendJsonStringOrNull(out, result ? &answer.text : nullptr);
         if (!unit.empty()) {
             out += ",\"unit\":";
-            AppendJsonString(out, unit);
+            designio::AppendJsonString(out, unit);
         }
         out += "}\n";
         Print(stdout, out);
@@ -157,7 +157,7 @@ EnclosureType EnclosureTypeArgument(const ParsedArgs& parsed, std::string_view c
                          " needs an enclosure type (sealed, vented or bandpass)");
     }
     RejectUnexpected(parsed, 1);
-    const std::optional<EnclosureType> type = EnclosureTypeNamed(parsed.Positionals()[0]);
+    const std::optional<EnclosureType> type = designio::EnclosureTypeNamed(parsed.Positionals()[0]);
     if (!type) {
         throw UsageError("unknown enclosure type " + Quoted(parsed.Positionals()[0]) +
                          " (sealed, vented or bandpass)");
@@ -166,7 +166,7 @@ EnclosureType EnclosureTypeArgument(const ParsedArgs& parsed, std::string_view c
 }
 
 DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed) {
-    DesignRequest request;
+    designio::DesignInput request;
     const Units units = UnitsOf(parsed);
     request.form.m_nEnclosureType = type;
     for (const DesignOption& o : kDesignOptions) {
@@ -174,10 +174,10 @@ DesignRun RunDesignFromArgs(EnclosureType type, const ParsedArgs& parsed) {
     }
     request.form.m_bBoxVolumeEdited = parsed.Has("box-volume");
     if (const std::optional<std::string> name = parsed.Value("coupling")) {
-        request.coupling = CouplingNamed(*name);
+        request.coupling = designio::CouplingNamed(*name);
         if (!request.coupling) {
             throw UsageError("unknown coupling " + Quoted(*name) + " (" +
-                             std::string(kCouplingChoices) + ")");
+                             std::string(designio::kCouplingChoices) + ")");
         }
     }
 

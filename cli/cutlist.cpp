@@ -11,8 +11,8 @@
 #include "cli/cutlist_layout.h"
 #include "cli/cutlist_out.h"
 #include "cli/design_job.h"
-#include "cli/json_out.h"
 #include "cli/units.h"
+#include "designio/json_writer.h"
 #include "engine/box_fit.h"
 #include "engine/cutlist.h"
 #include "engine/cutting_plan.h"
@@ -136,9 +136,9 @@ int FinishFailedDesign(const DesignRun& run, const std::string& message, bool js
     const bool incomplete = run.outcome.status == CalcStatus::Incomplete;
     if (json) {
         std::string out = "{\"status\":";
-        AppendJsonString(out, incomplete ? "incomplete" : "rejected");
+        designio::AppendJsonString(out, incomplete ? "incomplete" : "rejected");
         out += ",\"message\":";
-        AppendJsonStringOrNull(out, incomplete ? nullptr : &message);
+        designio::AppendJsonStringOrNull(out, incomplete ? nullptr : &message);
         out += ",\"design\":";
         AppendDesignJson(out, run);
         out += "}\n";
@@ -412,7 +412,7 @@ int RunCutListCommand(std::span<const std::string_view> args) {
     }
     std::optional<EnclosureType> type;
     if (!parsed.Positionals().empty()) {
-        type = EnclosureTypeNamed(parsed.Positionals()[0]);
+        type = designio::EnclosureTypeNamed(parsed.Positionals()[0]);
         if (!type) {
             throw UsageError("unknown design type " + Quoted(parsed.Positionals()[0]) +
                              " for cutlist (sealed, vented or bandpass)");

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "cli/json_out.h"
+#include "designio/json_writer.h"
 #include "engine/design.h"
 
 namespace dovrek::cli {
@@ -49,11 +49,11 @@ std::string_view PanelName(std::string_view panel) {
 void AppendSidesJson(std::string& out, const BoxSides& s, bool sixteenths) {
     const auto text = [&](double v) { return sixteenths ? SixteenthsText(v) : Fixed(v); };
     out += "{\"width\":";
-    AppendJsonString(out, text(s.width));
+    designio::AppendJsonString(out, text(s.width));
     out += ",\"height\":";
-    AppendJsonString(out, text(s.height));
+    designio::AppendJsonString(out, text(s.height));
     out += ",\"depth\":";
-    AppendJsonString(out, text(s.depth));
+    designio::AppendJsonString(out, text(s.depth));
     out += "}";
 }
 
@@ -61,7 +61,7 @@ void AppendMember(std::string& out, std::string_view key, const std::string& tex
     out += ",\"";
     out += key;
     out += "\":";
-    AppendJsonString(out, text);
+    designio::AppendJsonString(out, text);
 }
 
 void AppendFitJson(std::string& out, const CutList& list, const PlanTexts& texts) {
@@ -71,7 +71,7 @@ void AppendFitJson(std::string& out, const CutList& list, const PlanTexts& texts
         if (&problem != &texts.problems.front()) {
             out += ',';
         }
-        AppendJsonString(out, problem);
+        designio::AppendJsonString(out, problem);
     }
     out += "],\"holes\":[";
     for (const Hole& h : list.fit.holes) {
@@ -79,7 +79,7 @@ void AppendFitJson(std::string& out, const CutList& list, const PlanTexts& texts
             out += ',';
         }
         out += "{\"panel\":";
-        AppendJsonString(out, h.panel);
+        designio::AppendJsonString(out, h.panel);
         AppendMember(out, "kind", std::string(h.kind));
         AppendMember(out, "diameter", Fixed(h.diameter));
         AppendMember(out, "x", Fixed(h.x));
@@ -89,7 +89,7 @@ void AppendFitJson(std::string& out, const CutList& list, const PlanTexts& texts
     out += "],\"slot\":";
     if (list.fit.slot) {
         out += "{\"width\":";
-        AppendJsonString(out, Fixed(list.fit.slot->width));
+        designio::AppendJsonString(out, Fixed(list.fit.slot->width));
         AppendMember(out, "height", Fixed(list.fit.slot->height));
         AppendMember(out, "length", Fixed(list.fit.slot->length));
         out += list.fit.slot->folded ? ",\"folded\":true}" : ",\"folded\":false}";
@@ -104,7 +104,7 @@ void AppendFitJson(std::string& out, const CutList& list, const PlanTexts& texts
             out += ',';
         }
         out += "{\"width\":";
-        AppendJsonString(out, Fixed(sheet.width));
+        designio::AppendJsonString(out, Fixed(sheet.width));
         AppendMember(out, "height", Fixed(sheet.height));
         AppendMember(out, "used", Fixed(sheet.usedPercent));
         out += ",\"panels\":[";
@@ -113,7 +113,7 @@ void AppendFitJson(std::string& out, const CutList& list, const PlanTexts& texts
                 out += ',';
             }
             out += "{\"name\":";
-            AppendJsonString(out, p.name);
+            designio::AppendJsonString(out, p.name);
             AppendMember(out, "x", Fixed(p.x));
             AppendMember(out, "y", Fixed(p.y));
             AppendMember(out, "width", Fixed(p.width));
@@ -267,7 +267,7 @@ std::string CutListJson(const CutList& list, const CutListRequest& request,
     const bool inch = request.unit == LengthUnit::Inch;
     const double perVolume = CubicUnitsPerShownVolume(request.unit);
     std::string out = "{\"status\":\"completed\",\"message\":null,\"units\":";
-    AppendJsonString(out, inch ? "form" : "metric");
+    designio::AppendJsonString(out, inch ? "form" : "metric");
     out += ",\"design\":";
     if (run != nullptr) {
         AppendDesignJson(out, *run);
@@ -297,7 +297,7 @@ std::string CutListJson(const CutList& list, const CutListRequest& request,
     out += ",\"chambers\":";
     if (request.divided) {
         out += "{\"rear_width\":";
-        AppendJsonString(out, Fixed(list.rearWidth));
+        designio::AppendJsonString(out, Fixed(list.rearWidth));
         AppendMember(out, "front_width", Fixed(list.frontWidth));
         out += "}";
     } else {
@@ -323,13 +323,13 @@ std::string CutListJson(const CutList& list, const CutListRequest& request,
             out += ',';
         }
         out += "{\"name\":";
-        AppendJsonString(out, p.name);
+        designio::AppendJsonString(out, p.name);
         out += ",\"count\":" + std::to_string(p.count);
         AppendMember(out, "length", Fixed(p.length));
         AppendMember(out, "width", Fixed(p.width));
         out += ",\"sixteenths\":";
         if (inch) {
-            AppendJsonString(out, Sixteenths(p.length, p.width));
+            designio::AppendJsonString(out, Sixteenths(p.length, p.width));
         } else {
             out += "null";
         }
@@ -338,7 +338,7 @@ std::string CutListJson(const CutList& list, const CutListRequest& request,
     out += "]";
     AppendMember(out, "panel_area", Fixed(list.panelArea / SquareUnitsPerShownArea(request.unit)));
     out += ",\"check\":{\"volume\":";
-    AppendJsonString(out, Fixed(list.checkVolume));
+    designio::AppendJsonString(out, Fixed(list.checkVolume));
     AppendMember(out, "deviation_percent", Fixed(list.checkDeviationPercent));
     out += list.checkPassed ? ",\"passed\":true}" : ",\"passed\":false}";
     if (list.allSidesGiven) {

@@ -4,7 +4,7 @@
 #include <span>
 #include <utility>
 
-#include "cli/json_out.h"
+#include "designio/json_writer.h"
 #include "engine/messages.h"
 
 namespace dovrek::cli {
@@ -38,7 +38,7 @@ void ChooseCoupling(DesignForm& form, const CouplingButtons& buttons, DriverCoup
                     const std::string& countText) {
     // Built only on refusal: batch lines choose a coupling on the hot path.
     const auto refuse = [&](const std::string& why) {
-        throw CouplingRefused("coupling " + std::string(CouplingName(requested)) +
+        throw CouplingRefused("coupling " + std::string(designio::CouplingName(requested)) +
                               " refused: " + why + CountPhrase(countText));
     };
     if (requested == DriverCoupling::None) {
@@ -48,7 +48,8 @@ void ChooseCoupling(DesignForm& form, const CouplingButtons& buttons, DriverCoup
         return;
     }
     if (!ButtonEnabled(buttons, requested)) {
-        refuse("the \"" + std::string(CouplingCaption(requested)) + "\" button is disabled ");
+        refuse("the \"" + std::string(designio::CouplingCaption(requested)) +
+               "\" button is disabled ");
     }
     form.m_nCoupling = requested;
 }
@@ -137,7 +138,7 @@ std::string_view StatusName(CalcStatus status) {
 
 }  // namespace
 
-DesignRun RunDesign(DesignRequest request, Units units) {
+DesignRun RunDesign(designio::DesignInput request, Units units) {
     if (units == Units::Metric) {
         const DesignForm typed = request.form;
         request.form.m_strVas = LitresAsCubicFeet(typed.m_strVas);
@@ -210,10 +211,11 @@ std::string CompletedText(const DesignRun& run) {
 void AppendDesignJson(std::string& out, const DesignRun& run) {
     using namespace std::literals;
     // The keys are plain ASCII names: written as they are, not through the escaping writer.
-    static const std::array<std::string, kFieldKeys.size()> kFieldPrefixes = [] {
-        std::array<std::string, kFieldKeys.size()> prefixes;
-        for (std::size_t i = 0; i < kFieldKeys.size(); ++i) {
-            prefixes[i] = (i == 0 ? "\""s : ",\""s) + std::string(kFieldKeys[i].key) + "\":";
+    static const std::array<std::string, designio::kFieldKeys.size()> kFieldPrefixes = [] {
+        std::array<std::string, designio::kFieldKeys.size()> prefixes;
+        for (std::size_t i = 0; i < designio::kFieldKeys.size(); ++i) {
+            prefixes[i] =
+                (i == 0 ? "\""s : ",\""s) + std::string(designio::kFieldKeys[i].key) + "\":";
         }
         return prefixes;
     }();
@@ -223,13 +225,14 @@ void AppendDesignJson(std::string& out, const DesignRun& run) {
 
     // Sized once for the longest the object can be, then written straight into place.
     constexpr std::size_t kFixedParts = 160;  // every literal, name and null below: 143
-    std::size_t bound = kFixedParts + JsonStringBound(message ? message->size() : 0) +
-                        JsonStringBound(ebp ? ebp->size() : 0);
+    std::size_t bound = kFixedParts + designio::JsonStringBound(message ? message->size() : 0) +
+                        designio::JsonStringBound(ebp ? ebp->size() : 0);
     for (const CalcNotice& notice : run.outcome.notices) {
-        bound += JsonStringBound(notice.text.size()) + 1;
+        bound += designio::JsonStringBound(notice.text.size()) + 1;
     }
-    for (std::size_t i = 0; i < kFieldKeys.size(); ++i) {
-        bound += kFieldPrefixes[i].size() + JsonStringBound((run.form.*kFieldKeys[i].text).size());
+    for (std::size_t i = 0; i < designio::kFieldKeys.size(); ++i) {
+        bound += kFieldPrefixes[i].size() +
+                 designio::JsonStringBound((run.form.*designio::kFieldKeys[i].text).size());
     }
     const std::size_t old = out.size();
     out.resize(old + bound);
@@ -239,7 +242,7 @@ void AppendDesignJson(std::string& out, const DesignRun& run) {
         if (text == nullptr) {
             put("null"sv);
         } else {
-            p = WriteJsonString(p, *text);
+            p = designio::WriteJsonString(p, *text);
         }
     };
 
@@ -252,7 +255,7 @@ void AppendDesignJson(std::string& out, const DesignRun& run) {
         if (i > 0) {
             *p++ = ',';
         }
-        p = WriteJsonString(p, run.outcome.notices[i].text);
+        p = designio::WriteJsonString(p, run.outcome.notices[i].text);
     }
     put("],\"ebp\":"sv);
     putOrNull(ebp);
@@ -263,11 +266,11 @@ void AppendDesignJson(std::string& out, const DesignRun& run) {
     } else {
         put(",\"verdict\":null,\"coupling\":\""sv);
     }
-    put(CouplingName(run.form.m_nCoupling));
+    put(designio::CouplingName(run.form.m_nCoupling));
     put("\",\"fields\":{"sv);
-    for (std::size_t i = 0; i < kFieldKeys.size(); ++i) {
+    for (std::size_t i = 0; i < designio::kFieldKeys.size(); ++i) {
         put(kFieldPrefixes[i]);
-        p = WriteJsonString(p, run.form.*kFieldKeys[i].text);
+        p = designio::WriteJsonString(p, run.form.*designio::kFieldKeys[i].text);
     }
     put("}"sv);
     if (run.units == Units::Metric) {

@@ -15,17 +15,6 @@
 
 namespace dovrek::cli {
 
-using designio::CouplingCaption;
-using designio::CouplingName;
-using designio::CouplingNamed;
-using designio::EnclosureTypeName;
-using designio::EnclosureTypeNamed;
-using designio::FieldKey;
-using designio::kCouplingChoices;
-using designio::kFieldKeys;
-
-using DesignRequest = designio::DesignInput;
-
 // The requested coupling's button is disabled after the driver-count rule. The text names
 // the problem without a prefix.
 struct CouplingRefused : std::runtime_error {
@@ -42,7 +31,7 @@ struct DesignRun {
 
 // Throws CouplingRefused.
 // units: of the volume and length texts, as typed and as shown.
-DesignRun RunDesign(DesignRequest request, Units units = Units::Form);
+DesignRun RunDesign(designio::DesignInput request, Units units = Units::Form);
 // The same in form units on run.form as it holds the request's texts, type and flag, reusing
 // the storage of run's earlier results: a batch allocates nothing per line once its texts fit.
 void RunDesignInPlace(DesignRun& run, std::optional<DriverCoupling> coupling);

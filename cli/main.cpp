@@ -8,8 +8,8 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/cutlist.h"
-#include "cli/design_job.h"
 #include "cli/plot.h"
+#include "designio/design_names.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ int Run(const std::vector<std::string_view>& args) {
         std::printf("dovrek-calc %s\n", DOVREK_VERSION);
         return kCompleted;
     }
-    if (const std::optional<dovrek::EnclosureType> type = EnclosureTypeNamed(command)) {
+    if (const std::optional<dovrek::EnclosureType> type =
+            dovrek::designio::EnclosureTypeNamed(command)) {
         return RunDesignCommand(*type, rest);
     }
     if (command == "response") {

@@ -136,7 +136,7 @@ std::variant<std::vector<PlottedDesign>, LineFailure> ReadDesignFile(
             label.reset();
             lineSettings = {};
             lineHasAnalysis = false;
-            DesignRequest request;
+            designio::DesignInput request;
             if (const designio::Problem problem = reader.Read(line, request, true)) {
                 fail(kUsage, *problem);
                 break;
@@ -191,7 +191,8 @@ std::variant<std::vector<PlottedDesign>, LineFailure> ReadDesignFile(
 
 std::string DefaultLabel(EnclosureType type, const std::string& boxVolume,
                          std::string_view volumeUnit) {
-    return std::string(EnclosureTypeName(type)) + " " + boxVolume + " " + std::string(volumeUnit);
+    return std::string(designio::EnclosureTypeName(type)) + " " + boxVolume + " " +
+           std::string(volumeUnit);
 }
 
 namespace {

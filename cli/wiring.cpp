@@ -5,8 +5,8 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
-#include "cli/json_out.h"
 #include "cli/units.h"
+#include "designio/json_writer.h"
 #include "engine/design.h"
 #include "engine/wiring.h"
 
@@ -77,7 +77,7 @@ int RunWiringCommand(std::span<const std::string_view> args) {
             out += !two ? "null" : w.coilsInSeries ? "\"series\"" : "\"parallel\"";
             out += ",\"drivers\":";
             const std::string_view name = DriversName(w);
-            name.empty() ? void(out += "null") : AppendJsonString(out, name);
+            name.empty() ? void(out += "null") : designio::AppendJsonString(out, name);
             out += ",\"strings\":" + std::to_string(w.strings) +
                    ",\"per_string\":" + std::to_string(w.perString) +
                    ",\"ohms\":" + FormatResult(w.ohms) + "}";

@@ -129,10 +129,6 @@ inline constexpr AnalysisSetting kAnalysisSettings[] = {
     AnalysisSetting::VentLimit,
 };
 
-// The batch key of a setting ("cabin_corner"); the command-line option is the same with
-// dashes ("--cabin-corner").
-std::string_view AnalysisSettingKey(AnalysisSetting setting);
-
 // Where a single-valued setting is held; nullptr for Freq, the list, and the wirings.
 std::optional<double>* AnalysisSettingValue(AnalysisSettings& settings, AnalysisSetting setting);
 
