@@ -16,9 +16,8 @@ using dovrek::EnclosureType;
 
 void Calculate(benchmark::State& state, EnclosureType type) {
     DesignForm form = bench::WorkedExample(type);
-    dovrek::SuitabilityData suitability;
     for (auto _ : state) {
-        auto outcome = dovrek::CalculateDesign(form, suitability);
+        auto outcome = dovrek::CalculateDesign(form);
         benchmark::DoNotOptimize(outcome);
         benchmark::ClobberMemory();
     }
