@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -77,10 +78,14 @@ enum class DesignNotice { VentTooShort, TooBoomy, ExcessiveCancellation };
 // The warnings of a completed design, in the order they are to be shown; at most two.
 class DesignNotices {
 public:
+    using value_type = DesignNotice;
+    using const_iterator = const DesignNotice*;
+
     void Add(DesignNotice notice) { m_items[m_count++] = notice; }
     const DesignNotice* begin() const { return m_items.data(); }
     const DesignNotice* end() const { return m_items.data() + m_count; }
     bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
 
 private:
     std::array<DesignNotice, 2> m_items{};
