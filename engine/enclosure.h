@@ -15,7 +15,8 @@ namespace dovrek {
 
 enum class EnclosureType : std::int16_t { Sealed = 0, Vented = 1, BandPass = 2 };
 
-// The position of the checked button of the form's coupling radio group.
+// How several drivers share the box; the numbers are the positions of the form's coupling
+// buttons, None when no button is checked.
 enum class DriverCoupling : std::int16_t {
     None = -1,
     AcousticCoupled = 0,
