@@ -70,10 +70,10 @@ private:
     void OnSpeakerCountChange();
     void OnSuitability();
     void ApplyTypeColumn(EnclosureType type);
+    // Each coupling button enabled when the coupling it stands for is open to choice.
+    void EnableCouplingButtons(CouplingSet couplings);
     void ShowResponseArea();
     void UpdateResponseCurve(const CalcOutcome& outcome);
-    // Each button enabled when the coupling it stands for is open to choice.
-    void EnableCouplingButtons(CouplingSet couplings);
 
     // The record: the seventeen texts, the coupling, the type and the box-volume flag.
     DesignForm m_record;
