@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QPointer>
-#include <optional>
 
 #include "engine/design.h"
 #include "form/response_curve.h"
