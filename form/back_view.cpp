@@ -219,6 +219,12 @@ void CBackView::ApplyTypeColumn(EnclosureType type) {
     }
 }
 
+void CBackView::EnableCouplingButtons(CouplingSet couplings) {
+    for (std::size_t i = 0; i < std::size(kCouplingButtons); ++i) {
+        EnableWindow(kCouplingButtons[i], couplings.Contains(CouplingOfButton(i)));
+    }
+}
+
 void CBackView::SetEnclosureType(EnclosureType type) {
     if (type == m_record.m_nEnclosureType) {
         return;
@@ -252,12 +258,6 @@ void CBackView::ShowDesign(const DesignForm& design) {
     // The count rule decides the buttons' states; the saved choice among them stands.
     DesignForm probe = design;
     EnableCouplingButtons(ApplySpeakerCount(probe).couplings);
-}
-
-void CBackView::EnableCouplingButtons(CouplingSet couplings) {
-    for (std::size_t i = 0; i < std::size(kCouplingButtons); ++i) {
-        EnableWindow(kCouplingButtons[i], couplings.Contains(CouplingOfButton(i)));
-    }
 }
 
 void CBackView::OnEnclosureType(EnclosureType type) {
