@@ -42,37 +42,28 @@ std::string Number(double value) {
 }
 
 // A figure of the JSON output, null when none.
-void AppendJsonNumber(std::string& out, double value) {
-    if (std::isfinite(value)) {
-        out += Number(value);
-    } else {
-        out += "null";
-    }
+void WriteNumber(designio::JsonWriter& json, double value) {
+    std::isfinite(value) ? json.Raw(Number(value)) : json.Null();
 }
 
-void AppendJsonBool(std::string& out, std::string_view key, bool value) {
-    out += ',';
-    designio::AppendJsonString(out, key);
-    out += value ? ":true" : ":false";
+void WriteOptional(designio::JsonWriter& json, std::string_view key,
+                   const std::optional<double>& v) {
+    json.Key(key);
+    WriteNumber(json, v.value_or(kNoValue));
 }
 
-void AppendKey(std::string& out, std::string_view key) {
-    out += ',';
-    designio::AppendJsonString(out, key);
-    out += ':';
+void WriteExtreme(designio::JsonWriter& json, std::string_view key, const std::optional<Extreme>& e,
+                  std::string_view valueUnit) {
+    WriteOptional(json, std::string(key).append("_").append(valueUnit),
+                  e ? std::optional<double>(e->value) : std::nullopt);
+    WriteOptional(json, std::string(key).append("_hz"),
+                  e ? std::optional<double>(e->frequency) : std::nullopt);
 }
 
-void AppendOptional(std::string& out, std::string_view key, const std::optional<double>& v) {
-    AppendKey(out, key);
-    AppendJsonNumber(out, v.value_or(kNoValue));
-}
-
-void AppendExtreme(std::string& out, std::string_view key, const std::optional<Extreme>& e,
-                   std::string_view valueUnit) {
-    AppendOptional(out, std::string(key).append("_").append(valueUnit),
-                   e ? std::optional<double>(e->value) : std::nullopt);
-    AppendOptional(out, std::string(key).append("_hz"),
-                   e ? std::optional<double>(e->frequency) : std::nullopt);
+// A text, null when empty.
+void WriteNotice(designio::JsonWriter& json, std::string_view key, std::string_view notice) {
+    json.Key(key);
+    notice.empty() ? json.Null() : json.String(notice);
 }
 
 struct Column {
@@ -338,84 +329,69 @@ void AppendAnalysisCsv(std::string& out, const Analysis& a) {
 void AppendAnalysisJson(std::string& out, const Analysis& a) {
     const ResponseModel& m = a.model;
     const ResponseSummary& s = a.summary;
-    out += "{\"status\":\"completed\",\"type\":";
-    designio::AppendJsonString(out, designio::EnclosureTypeName(m.Inputs().type));
-    AppendKey(out, "ql");
+    designio::JsonWriter json(out);
+    json.BeginObject().Key("status").String("completed");
+    json.Key("type").String(designio::EnclosureTypeName(m.Inputs().type)).Key("ql");
     if (!m.HasVent()) {
-        out += "null";
+        json.Null();
     } else if (std::isinf(m.QL())) {
-        out += "\"inf\"";
+        json.String("inf");
     } else {
-        AppendJsonNumber(out, m.QL());
+        WriteNumber(json, m.QL());
     }
-    AppendOptional(out, "spl_1w_db", s.spl1W);
-    AppendOptional(out, "reference_db", s.referenceDb);
-    AppendOptional(out, "box_frequency_hz", s.boxFrequency);
-    AppendOptional(out, "half_power_low_hz", s.halfPowerLow);
-    AppendOptional(out, "half_power_high_hz", s.halfPowerHigh);
-    AppendExtreme(out, "peak", s.peak, "db");
-    AppendOptional(out, "cabin_corner_hz",
-                   m.HasCabin() ? std::optional<double>(m.CabinCorner()) : std::nullopt);
-    AppendExtreme(out, "total_peak", s.totalPeak, "db");
-    AppendExtreme(out, "vent_air_speed_max", s.ventAirSpeed, "m_s");
-    AppendKey(out, "vent_notice");
-    if (const std::string_view notice = VentNotice(s); !notice.empty()) {
-        designio::AppendJsonString(out, notice);
-    } else {
-        out += "null";
-    }
-    AppendExtreme(out, "excursion_max", s.excursion, "mm");
-    AppendExtreme(out, "power_limit", s.powerLimit, "w");
-    AppendJsonBool(out, "peak_at_range_end", s.peakAtEnd);
-    AppendOptional(out, "ripple_db", s.ripple);
-    AppendKey(out, "vent_air_speed_beyond_model");
-    out += s.ventAirSpeed ? (s.ventBeyondLinear ? "true" : "false") : "null";
-    AppendOptional(out, "spl_2_83v_db", s.spl283V);
-    AppendOptional(out, "re_wired_ohm", s.reWired);
-    AppendExtreme(out, "impedance_min", s.impedanceMin, "ohm");
-    AppendKey(out, "impedance_peaks");
+    WriteOptional(json, "spl_1w_db", s.spl1W);
+    WriteOptional(json, "reference_db", s.referenceDb);
+    WriteOptional(json, "box_frequency_hz", s.boxFrequency);
+    WriteOptional(json, "half_power_low_hz", s.halfPowerLow);
+    WriteOptional(json, "half_power_high_hz", s.halfPowerHigh);
+    WriteExtreme(json, "peak", s.peak, "db");
+    WriteOptional(json, "cabin_corner_hz",
+                  m.HasCabin() ? std::optional<double>(m.CabinCorner()) : std::nullopt);
+    WriteExtreme(json, "total_peak", s.totalPeak, "db");
+    WriteExtreme(json, "vent_air_speed_max", s.ventAirSpeed, "m_s");
+    WriteNotice(json, "vent_notice", VentNotice(s));
+    WriteExtreme(json, "excursion_max", s.excursion, "mm");
+    WriteExtreme(json, "power_limit", s.powerLimit, "w");
+    json.Key("peak_at_range_end").Bool(s.peakAtEnd);
+    WriteOptional(json, "ripple_db", s.ripple);
+    json.Key("vent_air_speed_beyond_model");
+    s.ventAirSpeed ? json.Bool(s.ventBeyondLinear) : json.Null();
+    WriteOptional(json, "spl_2_83v_db", s.spl283V);
+    WriteOptional(json, "re_wired_ohm", s.reWired);
+    WriteExtreme(json, "impedance_min", s.impedanceMin, "ohm");
+    json.Key("impedance_peaks");
     if (!m.HasImpedance()) {
-        out += "null";
+        json.Null();
     } else {
-        out += '[';
+        json.BeginArray();
         for (const Extreme& e : s.impedancePeaks) {
-            out += &e == &s.impedancePeaks.front() ? "{\"ohm\":" : ",{\"ohm\":";
-            AppendJsonNumber(out, e.value);
-            out += ",\"hz\":";
-            AppendJsonNumber(out, e.frequency);
-            out += '}';
+            json.BeginObject().Key("ohm");
+            WriteNumber(json, e.value);
+            json.Key("hz");
+            WriteNumber(json, e.frequency);
+            json.EndObject();
         }
-        out += ']';
+        json.EndArray();
     }
-    AppendKey(out, "vent_resonance_hz");
+    json.Key("vent_resonance_hz");
     if (s.ventResonances.empty()) {
-        out += "null";
+        json.Null();
     } else {
-        out += '[';
-        for (std::size_t i = 0; i < s.ventResonances.size(); ++i) {
-            out += i == 0 ? "" : ",";
-            AppendJsonNumber(out, s.ventResonances[i]);
+        json.BeginArray();
+        for (const double f : s.ventResonances) {
+            WriteNumber(json, f);
         }
-        out += ']';
+        json.EndArray();
     }
-    AppendKey(out, "vent_resonance_notice");
-    if (const std::string notice = VentResonanceNotice(s); !notice.empty()) {
-        designio::AppendJsonString(out, notice);
-    } else {
-        out += "null";
-    }
+    WriteNotice(json, "vent_resonance_notice", VentResonanceNotice(s));
     for (const Column& c : ColumnsOf(m, m.AmplifierSide())) {
-        AppendKey(out, c.csv);
-        out += '[';
+        json.Key(c.csv).BeginArray();
         for (const ResponsePoint& p : a.points) {
-            if (&p != &a.points.front()) {
-                out += ',';
-            }
-            AppendJsonNumber(out, p.*c.value);
+            WriteNumber(json, p.*c.value);
         }
-        out += ']';
+        json.EndArray();
     }
-    out += '}';
+    json.EndObject();
 }
 
 }  // namespace dovrek::cli

@@ -76,17 +76,16 @@ int FinishUtility(const UtilityAnswer& answer, bool json, std::string_view unit 
     const bool message = answer.action == UtilityAction::Message;
     const bool result = answer.action == UtilityAction::Result;
     if (json) {
-        std::string out = "{\"status\":\"";
-        out.append(outcome.status).append("\",\"message\":");
-        designio::AppendJsonStringOrNull(out, message ? &answer.text : nullptr);
-        out += ",\"result\":";
-        designio::AppendJsonStringOrNull(out, result ? &answer.text : nullptr);
+        std::string out;
+        designio::JsonWriter json(out);
+        json.BeginObject().Key("status").String(outcome.status);
+        json.Key("message").StringOrNull(message ? &answer.text : nullptr);
+        json.Key("result").StringOrNull(result ? &answer.text : nullptr);
         if (!unit.empty()) {
-            out += ",\"unit\":";
-            designio::AppendJsonString(out, unit);
+            json.Key("unit").String(unit);
         }
-        out += "}\n";
-        Print(stdout, out);
+        json.EndObject();
+        Print(stdout, out + "\n");
     } else if (result) {
         Print(stdout, answer.text + (unit.empty() ? "" : " " + std::string(unit)) + "\n");
     } else if (message) {

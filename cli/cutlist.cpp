@@ -135,14 +135,13 @@ double VolumeOptionFactor(const ParsedArgs& parsed, LengthUnit unit) {
 int FinishFailedDesign(const DesignRun& run, const std::string& message, bool json) {
     const bool incomplete = run.outcome.status == CalcStatus::Incomplete;
     if (json) {
-        std::string out = "{\"status\":";
-        designio::AppendJsonString(out, incomplete ? "incomplete" : "rejected");
-        out += ",\"message\":";
-        designio::AppendJsonStringOrNull(out, incomplete ? nullptr : &message);
-        out += ",\"design\":";
-        AppendDesignJson(out, run);
-        out += "}\n";
-        Print(stdout, out);
+        std::string out;
+        designio::JsonWriter json(out);
+        json.BeginObject().Key("status").String(incomplete ? "incomplete" : "rejected");
+        json.Key("message").StringOrNull(incomplete ? nullptr : &message);
+        json.Key("design").Value([&](std::string& o) { AppendDesignJson(o, run); });
+        json.EndObject();
+        Print(stdout, out + "\n");
     } else {
         Print(stderr, (incomplete ? IncompleteLine(run.form) : message) + "\n");
     }

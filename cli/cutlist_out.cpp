@@ -46,83 +46,47 @@ std::string_view PanelName(std::string_view panel) {
                              : "Divider";
 }
 
-void AppendSidesJson(std::string& out, const BoxSides& s, bool sixteenths) {
+void WriteSides(designio::JsonWriter& json, const BoxSides& s, bool sixteenths) {
     const auto text = [&](double v) { return sixteenths ? SixteenthsText(v) : Fixed(v); };
-    out += "{\"width\":";
-    designio::AppendJsonString(out, text(s.width));
-    out += ",\"height\":";
-    designio::AppendJsonString(out, text(s.height));
-    out += ",\"depth\":";
-    designio::AppendJsonString(out, text(s.depth));
-    out += "}";
+    json.BeginObject().Key("width").String(text(s.width));
+    json.Key("height").String(text(s.height)).Key("depth").String(text(s.depth)).EndObject();
 }
 
-void AppendMember(std::string& out, std::string_view key, const std::string& text) {
-    out += ",\"";
-    out += key;
-    out += "\":";
-    designio::AppendJsonString(out, text);
-}
-
-void AppendFitJson(std::string& out, const CutList& list, const PlanTexts& texts) {
-    out +=
-        texts.problems.empty() ? ",\"fits\":true,\"problems\":[" : ",\"fits\":false,\"problems\":[";
+void WriteFit(designio::JsonWriter& json, const CutList& list, const PlanTexts& texts) {
+    json.Key("fits").Bool(texts.problems.empty()).Key("problems").BeginArray();
     for (const std::string& problem : texts.problems) {
-        if (&problem != &texts.problems.front()) {
-            out += ',';
-        }
-        designio::AppendJsonString(out, problem);
+        json.String(problem);
     }
-    out += "],\"holes\":[";
+    json.EndArray().Key("holes").BeginArray();
     for (const Hole& h : list.fit.holes) {
-        if (&h != &list.fit.holes.front()) {
-            out += ',';
-        }
-        out += "{\"panel\":";
-        designio::AppendJsonString(out, h.panel);
-        AppendMember(out, "kind", std::string(h.kind));
-        AppendMember(out, "diameter", Fixed(h.diameter));
-        AppendMember(out, "x", Fixed(h.x));
-        AppendMember(out, "y", Fixed(h.y));
-        out += "}";
+        json.BeginObject().Key("panel").String(h.panel).Key("kind").String(h.kind);
+        json.Key("diameter").String(Fixed(h.diameter));
+        json.Key("x").String(Fixed(h.x)).Key("y").String(Fixed(h.y)).EndObject();
     }
-    out += "],\"slot\":";
-    if (list.fit.slot) {
-        out += "{\"width\":";
-        designio::AppendJsonString(out, Fixed(list.fit.slot->width));
-        AppendMember(out, "height", Fixed(list.fit.slot->height));
-        AppendMember(out, "length", Fixed(list.fit.slot->length));
-        out += list.fit.slot->folded ? ",\"folded\":true}" : ",\"folded\":false}";
+    json.EndArray().Key("slot");
+    if (const auto& slot = list.fit.slot) {
+        json.BeginObject().Key("width").String(Fixed(slot->width));
+        json.Key("height").String(Fixed(slot->height)).Key("length").String(Fixed(slot->length));
+        json.Key("folded").Bool(slot->folded).EndObject();
     } else {
-        out += "null";
+        json.Null();
     }
-    out += ",\"sheets\":[";
-    const std::vector<Sheet> none;
-    const std::vector<Sheet>& sheets = texts.plan != nullptr ? texts.plan->sheets : none;
-    for (const Sheet& sheet : sheets) {
-        if (&sheet != &sheets.front()) {
-            out += ',';
-        }
-        out += "{\"width\":";
-        designio::AppendJsonString(out, Fixed(sheet.width));
-        AppendMember(out, "height", Fixed(sheet.height));
-        AppendMember(out, "used", Fixed(sheet.usedPercent));
-        out += ",\"panels\":[";
-        for (const PlacedPanel& p : sheet.panels) {
-            if (&p != &sheet.panels.front()) {
-                out += ',';
+    json.Key("sheets").BeginArray();
+    if (texts.plan != nullptr) {
+        for (const Sheet& sheet : texts.plan->sheets) {
+            json.BeginObject().Key("width").String(Fixed(sheet.width));
+            json.Key("height").String(Fixed(sheet.height));
+            json.Key("used").String(Fixed(sheet.usedPercent)).Key("panels").BeginArray();
+            for (const PlacedPanel& p : sheet.panels) {
+                json.BeginObject().Key("name").String(p.name);
+                json.Key("x").String(Fixed(p.x)).Key("y").String(Fixed(p.y));
+                json.Key("width").String(Fixed(p.width)).Key("height").String(Fixed(p.height));
+                json.EndObject();
             }
-            out += "{\"name\":";
-            designio::AppendJsonString(out, p.name);
-            AppendMember(out, "x", Fixed(p.x));
-            AppendMember(out, "y", Fixed(p.y));
-            AppendMember(out, "width", Fixed(p.width));
-            AppendMember(out, "height", Fixed(p.height));
-            out += "}";
+            json.EndArray().EndObject();
         }
-        out += "]}";
     }
-    out += "]";
+    json.EndArray();
 }
 
 }  // namespace
@@ -266,87 +230,68 @@ std::string CutListJson(const CutList& list, const CutListRequest& request,
                         const PlanTexts& texts) {
     const bool inch = request.unit == LengthUnit::Inch;
     const double perVolume = CubicUnitsPerShownVolume(request.unit);
-    std::string out = "{\"status\":\"completed\",\"message\":null,\"units\":";
-    designio::AppendJsonString(out, inch ? "form" : "metric");
-    out += ",\"design\":";
+    const auto volume = [&](double v) { return Fixed(v / perVolume); };
+    std::string out;
+    designio::JsonWriter json(out);
+    json.BeginObject().Key("status").String("completed").Key("message").Null();
+    json.Key("units").String(inch ? "form" : "metric").Key("design");
     if (run != nullptr) {
-        AppendDesignJson(out, *run);
+        json.Value([&](std::string& o) { AppendDesignJson(o, *run); });
     } else {
-        out += "null";
+        json.Null();
     }
-    AppendMember(out, "net_volume", Fixed(list.net / perVolume));
-    AppendMember(out, "driver_displacement", Fixed(list.driver / perVolume));
-    AppendMember(out, "vent_displacement", Fixed(list.vent / perVolume));
-    AppendMember(out, "bracing", Fixed(list.bracing / perVolume));
-    AppendMember(out, "gross_volume", Fixed(list.gross / perVolume));
+    json.Key("net_volume").String(volume(list.net));
+    json.Key("driver_displacement").String(volume(list.driver));
+    json.Key("vent_displacement").String(volume(list.vent));
+    json.Key("bracing").String(volume(list.bracing));
+    json.Key("gross_volume").String(volume(list.gross));
     for (const auto& [key, sides] :
          {std::pair{"inside", &list.inside}, {"outside", &list.outside}}) {
-        out += ",\"";
-        out += key;
-        out += "\":";
-        AppendSidesJson(out, *sides, false);
-        out += ",\"";
-        out += key;
-        out += "_sixteenths\":";
-        if (inch) {
-            AppendSidesJson(out, *sides, true);
-        } else {
-            out += "null";
-        }
+        json.Key(key);
+        WriteSides(json, *sides, false);
+        json.Key(std::string(key) + "_sixteenths");
+        inch ? WriteSides(json, *sides, true) : void(json.Null());
     }
-    out += ",\"chambers\":";
+    json.Key("chambers");
     if (request.divided) {
-        out += "{\"rear_width\":";
-        designio::AppendJsonString(out, Fixed(list.rearWidth));
-        AppendMember(out, "front_width", Fixed(list.frontWidth));
-        out += "}";
+        json.BeginObject().Key("rear_width").String(Fixed(list.rearWidth));
+        json.Key("front_width").String(Fixed(list.frontWidth)).EndObject();
     } else {
-        out += "null";
+        json.Null();
     }
-    out += ",\"vents\":";
+    json.Key("vents");
     if (vents) {
-        out += "{\"count\":" + std::to_string(vents->count);
-        AppendMember(out, "inside_diameter", Fixed(vents->inside));
-        AppendMember(out, "outside_diameter", Fixed(vents->outside));
-        AppendMember(out, "length", Fixed(vents->length));
+        json.BeginObject().Key("count").Int(vents->count);
+        json.Key("inside_diameter").String(Fixed(vents->inside));
+        json.Key("outside_diameter").String(Fixed(vents->outside));
+        json.Key("length").String(Fixed(vents->length));
         if (vents->count > 1) {
-            AppendMember(out, "true_tuning", Fixed(vents->trueTuning));
-            AppendMember(out, "length_for_tuning", Fixed(vents->lengthForTuning));
+            json.Key("true_tuning").String(Fixed(vents->trueTuning));
+            json.Key("length_for_tuning").String(Fixed(vents->lengthForTuning));
         }
-        out += "}";
+        json.EndObject();
     } else {
-        out += "null";
+        json.Null();
     }
-    out += ",\"panels\":[";
+    json.Key("panels").BeginArray();
     for (const Panel& p : list.panels) {
-        if (&p != &list.panels.front()) {
-            out += ',';
-        }
-        out += "{\"name\":";
-        designio::AppendJsonString(out, p.name);
-        out += ",\"count\":" + std::to_string(p.count);
-        AppendMember(out, "length", Fixed(p.length));
-        AppendMember(out, "width", Fixed(p.width));
-        out += ",\"sixteenths\":";
-        if (inch) {
-            designio::AppendJsonString(out, Sixteenths(p.length, p.width));
-        } else {
-            out += "null";
-        }
-        out += "}";
+        json.BeginObject().Key("name").String(p.name).Key("count").Int(p.count);
+        json.Key("length").String(Fixed(p.length)).Key("width").String(Fixed(p.width));
+        json.Key("sixteenths");
+        inch ? json.String(Sixteenths(p.length, p.width)) : json.Null();
+        json.EndObject();
     }
-    out += "]";
-    AppendMember(out, "panel_area", Fixed(list.panelArea / SquareUnitsPerShownArea(request.unit)));
-    out += ",\"check\":{\"volume\":";
-    designio::AppendJsonString(out, Fixed(list.checkVolume));
-    AppendMember(out, "deviation_percent", Fixed(list.checkDeviationPercent));
-    out += list.checkPassed ? ",\"passed\":true}" : ",\"passed\":false}";
+    json.EndArray();
+    json.Key("panel_area").String(Fixed(list.panelArea / SquareUnitsPerShownArea(request.unit)));
+    json.Key("check").BeginObject().Key("volume").String(Fixed(list.checkVolume));
+    json.Key("deviation_percent").String(Fixed(list.checkDeviationPercent));
+    json.Key("passed").Bool(list.checkPassed).EndObject();
     if (list.allSidesGiven) {
-        AppendMember(out, "held_net_volume", Fixed(list.heldNet / perVolume));
+        json.Key("held_net_volume").String(volume(list.heldNet));
     }
-    AppendFitJson(out, list, texts);
-    out += "}\n";
-    return out;
+    WriteFit(json, list, texts);
+    json.EndObject();
+    return out + "\n";
 }
 
 }  // namespace dovrek::cli

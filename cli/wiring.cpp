@@ -71,18 +71,19 @@ int RunWiringCommand(std::span<const std::string_view> args) {
     const bool two = coils == 2;
     std::string out;
     if (parsed.Has("json")) {
-        out = "{\"wirings\":[";
+        designio::JsonWriter json(out);
+        json.BeginObject().Key("wirings").BeginArray();
         for (const DriverWiringChoice& w : DriverWirings(int(drivers), int(coils), ohms)) {
-            out += out.back() == '[' ? "{\"coils\":" : ",{\"coils\":";
-            out += !two ? "null" : w.coilsInSeries ? "\"series\"" : "\"parallel\"";
-            out += ",\"drivers\":";
+            json.BeginObject().Key("coils");
+            !two ? json.Null() : json.String(w.coilsInSeries ? "series" : "parallel");
             const std::string_view name = DriversName(w);
-            name.empty() ? void(out += "null") : designio::AppendJsonString(out, name);
-            out += ",\"strings\":" + std::to_string(w.strings) +
-                   ",\"per_string\":" + std::to_string(w.perString) +
-                   ",\"ohms\":" + FormatResult(w.ohms) + "}";
+            json.Key("drivers");
+            name.empty() ? json.Null() : json.String(name);
+            json.Key("strings").Int(w.strings).Key("per_string").Int(w.perString);
+            json.Key("ohms").Raw(FormatResult(w.ohms)).EndObject();
         }
-        out += "]}\n";
+        json.EndArray().EndObject();
+        out += '\n';
     } else {
         for (const DriverWiringChoice& w : DriverWirings(int(drivers), int(coils), ohms)) {
             out += FormatResult(w.ohms) + " ohm: ";

@@ -131,4 +131,68 @@ void AppendJsonStringOrNull(std::string& out, const std::string* text) {
     }
 }
 
+void JsonWriter::Separate() {
+    if (separate_) {
+        out_ += ',';
+    }
+}
+
+JsonWriter& JsonWriter::BeginObject() {
+    Separate();
+    out_ += '{';
+    separate_ = false;
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndObject() {
+    out_ += '}';
+    separate_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray() {
+    Separate();
+    out_ += '[';
+    separate_ = false;
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndArray() {
+    out_ += ']';
+    separate_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::Key(std::string_view key) {
+    Separate();
+    AppendJsonString(out_, key);
+    out_ += ':';
+    separate_ = false;
+    return *this;
+}
+
+JsonWriter& JsonWriter::String(std::string_view text) {
+    return Value([&](std::string& out) { AppendJsonString(out, text); });
+}
+
+JsonWriter& JsonWriter::StringOrNull(const std::string* text) {
+    return Value([&](std::string& out) { AppendJsonStringOrNull(out, text); });
+}
+
+JsonWriter& JsonWriter::Null() {
+    return Raw("null");
+}
+
+JsonWriter& JsonWriter::Bool(bool value) {
+    return Raw(value ? "true" : "false");
+}
+
+JsonWriter& JsonWriter::Int(long long value) {
+    return Raw(std::to_string(value));
+}
+
+JsonWriter& JsonWriter::Raw(std::string_view json) {
+    return Value([&](std::string& out) { out += json; });
+}
+
 }  // namespace dovrek::designio

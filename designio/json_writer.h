@@ -25,4 +25,39 @@ char* WriteJsonString(char* p, std::string_view text);
 // The same, or null when text is absent.
 void AppendJsonStringOrNull(std::string& out, const std::string* text);
 
+// One JSON value written into out as its parts are named, for the one-shot answers: the
+// commas and colons come from here, so a caller states only the shape. It writes straight
+// into out like the functions above, and checks nothing: keys are the program's own.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : out_(out) {}
+
+    JsonWriter& BeginObject();
+    JsonWriter& EndObject();
+    JsonWriter& BeginArray();
+    JsonWriter& EndArray();
+    JsonWriter& Key(std::string_view key);
+
+    JsonWriter& String(std::string_view text);
+    JsonWriter& StringOrNull(const std::string* text);
+    JsonWriter& Null();
+    JsonWriter& Bool(bool value);
+    JsonWriter& Int(long long value);
+    // A value already in its JSON form: a number, or what a fixed-shape writer appends.
+    JsonWriter& Raw(std::string_view json);
+    template <class Write>
+    JsonWriter& Value(Write&& write) {
+        Separate();
+        write(out_);
+        separate_ = true;
+        return *this;
+    }
+
+private:
+    void Separate();
+
+    std::string& out_;
+    bool separate_ = false;  // the next member or element needs a comma
+};
+
 }  // namespace dovrek::designio
