@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/hooks.h"
 #include "platform/resource_text.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
 
 namespace dovrek::platform {
@@ -104,8 +104,8 @@ int Dialog::Run() {
     if (m_ended) {
         return m_result;
     }
-    if (ModalInterceptor* interceptor = ModalInterceptor::Current()) {
-        return interceptor->Run(*this);
+    if (ModalHook* modal = CurrentHooks().modal) {
+        return modal->Run(*this);
     }
     const int code = exec();
     return m_ended ? m_result : code;

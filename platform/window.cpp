@@ -20,9 +20,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/hooks.h"
 #include "platform/pictures.h"
 #include "platform/resource_text.h"
-#include "platform/test_support.h"
 
 namespace dovrek::platform {
 
@@ -735,8 +735,8 @@ void DataExchange::Radio(int firstId, int& index) {
 
 void TemplateWindow::SetTimer(int id, int milliseconds) {
     KillTimer(id);
-    if (FakeClock* clock = FakeClock::Current()) {
-        clock->Arm(this, id, milliseconds);
+    if (TimerHook* timers = CurrentHooks().timers) {
+        timers->Arm(this, id, milliseconds);
         return;
     }
     StartRealTimer(id, milliseconds);
@@ -753,8 +753,8 @@ void TemplateWindow::StartRealTimer(int id, int milliseconds) {
 }
 
 void TemplateWindow::KillTimer(int id) {
-    if (FakeClock* clock = FakeClock::Current()) {
-        clock->Disarm(this, id);
+    if (TimerHook* timers = CurrentHooks().timers) {
+        timers->Disarm(this, id);
     }
     const auto found = m_realTimers.find(id);
     if (found != m_realTimers.end()) {
@@ -763,8 +763,8 @@ void TemplateWindow::KillTimer(int id) {
 }
 
 void TemplateWindow::KillAllTimers() {
-    if (FakeClock* clock = FakeClock::Current()) {
-        clock->DisarmAll(this);
+    if (TimerHook* timers = CurrentHooks().timers) {
+        timers->DisarmAll(this);
     }
     for (auto& [id, timer] : m_realTimers) {
         timer->stop();
@@ -772,7 +772,7 @@ void TemplateWindow::KillAllTimers() {
 }
 
 bool TemplateWindow::IsTimerSet(int id) const {
-    if (const FakeClock* clock = FakeClock::Current(); clock && clock->IsArmed(this, id)) {
+    if (const TimerHook* timers = CurrentHooks().timers; timers && timers->IsArmed(this, id)) {
         return true;
     }
     const auto found = m_realTimers.find(id);

@@ -125,7 +125,8 @@ public:
     bool InDataExchange() const { return m_exchangeDepth > 0; }
 
     // Timer id of this window: setting it again replaces the running one. Ticks arrive in
-    // nested modal loops too. Under a FakeClock (test_support.h) they come from Advance.
+    // nested modal loops too. A timer hook (hooks.h) may
+    // stand in for the clock.
     void SetTimer(int id, int milliseconds);
     void KillTimer(int id);
     bool IsTimerSet(int id) const;
