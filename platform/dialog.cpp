@@ -6,8 +6,9 @@
 
 #include "platform/application.h"
 #include "platform/hooks.h"
+#include "platform/resource_catalog.h"
 #include "platform/resource_text.h"
-#include "resources/ids.h"
+#include "platform/standard_ids.h"
 
 namespace dovrek::platform {
 
@@ -29,8 +30,7 @@ Qt::WindowFlags FlagsFor(const res::DialogTemplate& tpl) {
 
 }  // namespace
 
-Dialog::Dialog(int templateId)
-    : QDialog(nullptr), TemplateWindow(res::FindDialogTemplate(templateId)) {}
+Dialog::Dialog(int templateId) : QDialog(nullptr), TemplateWindow(FindDialogTemplate(templateId)) {}
 
 Dialog::Dialog(const res::DialogTemplate& tpl) : QDialog(nullptr), TemplateWindow(&tpl) {}
 

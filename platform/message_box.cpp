@@ -5,14 +5,13 @@
 #include "platform/dialog.h"
 #include "platform/hooks.h"
 #include "platform/resource_text.h"
+#include "platform/standard_ids.h"
 #include "platform/window.h"
-#include "resources/ids.h"
-#include "resources/resource_types.h"
 
 namespace dovrek::platform {
 
 std::string AppTitle() {
-    const std::string_view title = res::LoadString(res::IDS_APP_TITLE);
+    const std::string_view title = LoadString(res::IDS_APP_TITLE);
     return title.empty() ? std::string("Dovrek Windows Application") : std::string(title);
 }
 

@@ -450,8 +450,7 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
             auto* label = new QLabel(m_surface);
             int iconId = 0;
             std::from_chars(ctl.text.data(), ctl.text.data() + ctl.text.size(), iconId);
-            label->setPixmap(
-                LoadPicture(ToQString(res::IconPath(iconId)), label->devicePixelRatioF()));
+            label->setPixmap(LoadPicture(ToQString(IconPath(iconId)), label->devicePixelRatioF()));
             widget = label;
             break;
         }

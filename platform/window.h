@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/dialog_units.h"
-#include "resources/resource_types.h"
+#include "platform/templates.h"
 
 class QButtonGroup;
 class QPainter;

@@ -14,6 +14,7 @@
 #include "platform/form_view.h"
 #include "platform/message_box.h"
 #include "resources/ids.h"
+#include "resources/resource_types.h"
 #include "tests/support/when_modal.h"
 #include "tests/support/window_seams.h"
 

@@ -20,6 +20,7 @@
 #include "platform/help.h"
 #include "platform/menus.h"
 #include "resources/ids.h"
+#include "resources/resource_types.h"
 #include "shell/about_dlg.h"
 #include "shell/enclosure_app.h"
 #include "shell/main_frame.h"
