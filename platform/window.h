@@ -187,6 +187,11 @@ private:
     void Speak(const SpokenText& spoken);
     std::vector<QWidget*> RadioGroupOf(int firstId) const;
     void MakeControl(const res::ControlTemplate& ctl, int radioGroup);
+    QWidget* NewControlWidget(const res::ControlTemplate& ctl, int radioGroup);
+    QWidget* NewEdit(const res::ControlTemplate& ctl);
+    QWidget* NewRadioButton(const res::ControlTemplate& ctl, QButtonGroup* buttons);
+    QWidget* NewPushButton(const res::ControlTemplate& ctl);
+    QWidget* NewCustomControl(const res::ControlTemplate& ctl);
     void OnReturnKey();
     void StartRealTimer(int id, int milliseconds);
 
