@@ -13,6 +13,7 @@
 #include "platform/menus.h"
 #include "platform/profile.h"
 #include "platform/window.h"
+#include "platform/workbench.h"
 #include "shell/main_frame.h"
 
 namespace dovrek::shell {
@@ -84,6 +85,8 @@ bool CEnclosureApp::InitInstance() {
     // 2. The profile.
     LoadProfileSettings();
     form::CBackView::SetResponseCurveEnabled(ResponseCurveSetting(m_profilePath));
+    platform::SetWorkbenchEnabled(
+        platform::WorkbenchRequested(platform::Profile::Load(m_profilePath)));
     // 3 and 4. Custom controls need no switching on (the attract screen's imprint control
     // registers itself), and the one kind of document window is CBackFrame.
     // 5. The main frame and its layout.

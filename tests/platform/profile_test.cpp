@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "platform/profile.h"
+#include "platform/workbench.h"
 #include "tests/support/files.h"
 
 using dovrek::platform::Profile;
@@ -33,6 +34,8 @@ private slots:
     void saveFailsWithoutTouchingOldFile();
     void pathFollowsConfigHome_data();
     void pathFollowsConfigHome();
+    void workbenchIsAskedForByProfileOrEnvironment_data();
+    void workbenchIsAskedForByProfileOrEnvironment();
 };
 
 void ProfileTest::roundTripKeepsLiteralSectionNames() {
@@ -295,6 +298,34 @@ void ProfileTest::pathFollowsConfigHome() {
     const QString path = ProfilePathFor("dovrek");
     qputenv("XDG_CONFIG_HOME", saved);
     QCOMPARE(path, expected);
+}
+
+void ProfileTest::workbenchIsAskedForByProfileOrEnvironment_data() {
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<QByteArray>("environment");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("neither") << QByteArray("[Settings]\nResponseCurve=1\n") << QByteArray()
+                             << false;
+    QTest::newRow("profile") << QByteArray("[Settings]\nWorkbench=1\n") << QByteArray() << true;
+    QTest::newRow("profile says 0")
+        << QByteArray("[Settings]\nWorkbench=0\n") << QByteArray() << false;
+    QTest::newRow("other section")
+        << QByteArray("[Recent File List]\nWorkbench=1\n") << QByteArray() << false;
+    QTest::newRow("environment") << QByteArray() << QByteArray("1") << true;
+    QTest::newRow("environment 0")
+        << QByteArray("[Settings]\nWorkbench=1\n") << QByteArray("0") << true;
+    QTest::newRow("environment yes") << QByteArray() << QByteArray("yes") << false;
+}
+
+void ProfileTest::workbenchIsAskedForByProfileOrEnvironment() {
+    QFETCH(QByteArray, profile);
+    QFETCH(QByteArray, environment);
+    QFETCH(bool, expected);
+    const QByteArray saved = qgetenv("DOVREK_WORKBENCH");
+    qputenv("DOVREK_WORKBENCH", environment);
+    const bool requested = dovrek::platform::WorkbenchRequested(Profile::Parse(profile));
+    qputenv("DOVREK_WORKBENCH", saved);
+    QCOMPARE(requested, expected);
 }
 
 QTEST_GUILESS_MAIN(ProfileTest)

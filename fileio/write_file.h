@@ -1,0 +1,21 @@
+// The one way either program writes a file: a temporary file beside the target, every write
+// and the flush checked, the file and its folder synced, and only then the rename. A failed
+// write leaves the old file byte for byte as it was, and says why. No Qt here, so the
+// desktop program and the command line share it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dovrek::fileio {
+
+struct WriteResult {
+    bool ok = false;
+    std::string reason;  // why it failed ("No space left on device"); empty when ok
+};
+
+// Replaces the file at path with bytes. A symlink is written through (it stays a link), an
+// existing file keeps its permission bits, a new one gets those the umask allows.
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace dovrek::fileio
