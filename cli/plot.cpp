@@ -90,7 +90,7 @@ std::string Indented(std::string text) {
 }
 
 // Every design of the file, each with its response; or the first line that has none.
-std::variant<std::vector<PlottedDesign>, LineFailure> ReadDesignFile(
+std::variant<std::vector<PlottedDesign>, LineFailure> ReadPlotDesigns(
     const std::string& path, const AnalysisSettings& defaults, Units units) {
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -401,7 +401,7 @@ int PlotDesignFile(const ParsedArgs& parsed, const std::string& file, const std:
     }
     const AnalysisSettings defaults = AnalysisSettingsFromArgs(parsed);
     std::variant<std::vector<PlottedDesign>, LineFailure> read =
-        ReadDesignFile(file, defaults, UnitsOf(parsed));
+        ReadPlotDesigns(file, defaults, UnitsOf(parsed));
     if (const LineFailure* failure = std::get_if<LineFailure>(&read)) {
         std::fprintf(stderr, "dovrek-calc: %s\n", failure->message.c_str());
         return failure->exitStatus;

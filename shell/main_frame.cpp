@@ -399,10 +399,10 @@ bool CMainFrame::SaveAs(CBackFrame& child) {
     CBackDoc& doc = child.GetDocument();
     const QString suggested = doc.PathName().isEmpty() ? doc.Title() : doc.PathName();
     const QString path = PromptForFileName(platform::FileDialogKind::SaveAs, suggested);
-    return !path.isEmpty() && SaveTo(child, path);
+    return !path.isEmpty() && SaveChildTo(child, path);
 }
 
-bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
+bool CMainFrame::SaveChildTo(CBackFrame& child, const QString& path) {
     if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen())) {
         ReportFileError(IDS_FAILED_TO_SAVE_DOC, path);
         return false;
@@ -432,7 +432,7 @@ void CMainFrame::OnFileSave() {
     if (child->GetDocument().SaveNeedsName()) {
         SaveAs(*child);
     } else {
-        SaveTo(*child, child->GetDocument().PathName());
+        SaveChildTo(*child, child->GetDocument().PathName());
     }
 }
 

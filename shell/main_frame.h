@@ -104,7 +104,7 @@ private:
     void ActivateChild(CBackFrame* child);
     bool SaveAs(CBackFrame& child);
     // Writes the child's design to path, which it then belongs to; reports a failure.
-    bool SaveTo(CBackFrame& child, const QString& path);
+    bool SaveChildTo(CBackFrame& child, const QString& path);
 
     // The slots of the commands.
     void OnFileNew();
