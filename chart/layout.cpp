@@ -391,14 +391,11 @@ PanelLayout LayoutPanel(const Panel& panel, const Axis& x, const Axis& y, const 
     return out;
 }
 
-ChartLayout LayoutChart(const ChartContent& content, double width) {
-    ChartLayout out;
-    out.width = width;
-    out.title = content.title;
-    out.description = content.description;
-    out.heading = {{kMarginLeft, 32}, content.title, Anchor::Start, 20, true};
+namespace {
 
-    double y = 64;
+// One row per design, then a row of the marker kinds the curves carry; answers the y below
+// the legend.
+double LayoutLegend(const ChartContent& content, double y, std::vector<LegendEntry>& legend) {
     bool kinds[2] = {false, false};
     for (const Panel& panel : content.panels) {
         for (const Series& s : panel.series) {
@@ -408,11 +405,11 @@ ChartLayout LayoutChart(const ChartContent& content, double width) {
         }
     }
     for (int i = 0; i < int(content.designs.size()); ++i) {
-        out.legend.push_back({i,
-                              MarkerKind::HalfPower,
-                              {kMarginLeft, y - 5},
-                              {kMarginLeft + 44, y - 5},
-                              {{kMarginLeft + 54, y}, LegendText(content, i), Anchor::Start, 15}});
+        legend.push_back({i,
+                          MarkerKind::HalfPower,
+                          {kMarginLeft, y - 5},
+                          {kMarginLeft + 44, y - 5},
+                          {{kMarginLeft + 54, y}, LegendText(content, i), Anchor::Start, 15}});
         y += kLegendRow;
     }
     if (kinds[0] || kinds[1]) {
@@ -420,17 +417,21 @@ ChartLayout LayoutChart(const ChartContent& content, double width) {
         static constexpr const char* kKeys[] = {"-3 dB point", "Fb (box tuning)"};
         for (int k = 0; k < 2; ++k) {
             if (kinds[k]) {
-                out.legend.push_back({-1,
-                                      MarkerKind(k),
-                                      {x, y - 5},
-                                      {x, y - 5},
-                                      {{x + 14, y}, kKeys[k], Anchor::Start, 14}});
+                legend.push_back({-1,
+                                  MarkerKind(k),
+                                  {x, y - 5},
+                                  {x, y - 5},
+                                  {{x + 14, y}, kKeys[k], Anchor::Start, 14}});
                 x += 180;
             }
         }
         y += kLegendRow;
     }
+    return y;
+}
 
+// Every panel shares one frequency axis, so that the panels line up.
+Axis SharedFrequencyAxis(const ChartContent& content) {
     Extent frequencies;
     for (const Panel& panel : content.panels) {
         for (const Series& s : panel.series) {
@@ -441,33 +442,45 @@ ChartLayout LayoutChart(const ChartContent& content, double width) {
             }
         }
     }
-    const Axis x = frequencies.Empty() ? FrequencyAxis(10, 500)
-                                       : WidenedFrequencyAxis(frequencies.lo, frequencies.hi);
+    return frequencies.Empty() ? FrequencyAxis(10, 500)
+                               : WidenedFrequencyAxis(frequencies.lo, frequencies.hi);
+}
 
-    y += kTitleRoom;
+// Levels get a span of their own; magnitudes start at zero and keep their limits in sight.
+Axis ValueAxis(const Panel& panel) {
+    Extent values;
+    for (const Series& s : panel.series) {
+        for (const Point& p : s.points) {
+            values.Add(p.y);
+        }
+    }
+    if (IsLevel(panel.quantity)) {
+        return values.Empty() ? LevelAxis(-30, 6) : LevelAxis(values.lo, values.hi, kMaxLevelSpan);
+    }
+    double top = values.Empty() ? 0 : values.hi;
+    for (const Limit& limit : panel.limits) {
+        if (std::isfinite(limit.value)) {
+            top = std::max(top, limit.value * 1.1);
+        }
+    }
+    return MagnitudeAxis(top);
+}
+
+}  // namespace
+
+ChartLayout LayoutChart(const ChartContent& content, double width) {
+    ChartLayout out;
+    out.width = width;
+    out.title = content.title;
+    out.description = content.description;
+    out.heading = {{kMarginLeft, 32}, content.title, Anchor::Start, 20, true};
+
+    double y = LayoutLegend(content, 64, out.legend) + kTitleRoom;
+    const Axis x = SharedFrequencyAxis(content);
     const double plotWidth = width - kMarginLeft - kMarginRight;
     for (const Panel& panel : content.panels) {
-        Extent values;
-        for (const Series& s : panel.series) {
-            for (const Point& p : s.points) {
-                values.Add(p.y);
-            }
-        }
-        Axis axis;
-        if (IsLevel(panel.quantity)) {
-            axis =
-                values.Empty() ? LevelAxis(-30, 6) : LevelAxis(values.lo, values.hi, kMaxLevelSpan);
-        } else {
-            double top = values.Empty() ? 0 : values.hi;
-            for (const Limit& limit : panel.limits) {
-                if (std::isfinite(limit.value)) {
-                    top = std::max(top, limit.value * 1.1);
-                }
-            }
-            axis = MagnitudeAxis(top);
-        }
         const Rect plot{kMarginLeft, y, plotWidth, PlotHeight(panel.quantity)};
-        out.panels.push_back(LayoutPanel(panel, x, axis, plot));
+        out.panels.push_back(LayoutPanel(panel, x, ValueAxis(panel), plot));
         y = plot.Bottom() + kBelowPlot + kTitleRoom;
     }
     const double bottom = out.panels.empty() ? y : out.panels.back().plot.Bottom() + kBelowPlot;
