@@ -337,6 +337,7 @@ namespace {
 // quarter octaves finds each half-power crossing, and bisection pins that down.
 constexpr double kScanPerOctave = 12.0;
 constexpr double kWalkFactor = 1.189207115002721;  // 2^(1/4)
+constexpr double kHalf = 0.5;                      // half power: half the squared magnitude
 constexpr double kOctaveTolerance = 1e-10;
 
 Complex Times(Complex x, Complex y) {
@@ -409,6 +410,21 @@ std::optional<double> Crossing(Fn fn, double level, double start, double factor,
             return std::exp2(0.5 * (lo + hi));
         }
     }
+}
+
+// The scan for the summary's maxima: kScanPerOctave points an octave from low, high last.
+std::vector<double> ScanGrid(double low, double high) {
+    // A difference of logarithms stays finite where high / low would overflow: at most about
+    // 2100 octaves between the smallest and the largest double.
+    const double octaves = std::log2(high) - std::log2(low);
+    const int steps = std::max(1, static_cast<int>(std::ceil(kScanPerOctave * octaves)));
+    std::vector<double> grid;
+    grid.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int k = 0; k < steps; ++k) {
+        grid.push_back(OctavesAbove(low, octaves * k / steps));
+    }
+    grid.push_back(high);
+    return grid;
 }
 
 }  // namespace
@@ -597,11 +613,26 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
     if (m_physical) {
         s.spl1W = m_spl1W;
     }
-    const auto radiated = [this](double f) { return Evaluate(f).radiated; };
     if (HasVent()) {
         s.boxFrequency = m_in.boxFrequency;
     }
-    constexpr double kHalf = 0.5;  // half power: half the squared magnitude
+    SummariseHalfPower(s);
+    if (HasCabin()) {
+        SummariseCabinHalfPower(s, low);
+    }
+    const std::vector<double> grid = ScanGrid(low, high);
+    SummariseMaxima(s, grid);
+    if (m_re > 0) {
+        SummariseImpedance(s, grid);
+    }
+    if (m_in.ventLength > 0) {
+        SummariseVentResonance(s, high);
+    }
+    return s;
+}
+
+void ResponseModel::SummariseHalfPower(ResponseSummary& s) const {
+    const auto radiated = [this](double f) { return Evaluate(f).radiated; };
     if (m_in.type == EnclosureType::BandPass) {
         const double fb = m_in.boxFrequency;
         const double reference = radiated(fb);
@@ -630,40 +661,32 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
         s.halfPowerLow =
             Crossing(radiated, kHalf, start, 1.0 / kWalkFactor, start * std::exp2(-60.0));
     }
+}
 
-    if (HasCabin()) {
-        const auto withCabin = [&](double f) {
-            return radiated(f) * std::pow(10.0, CabinDb(f) / 10.0);
-        };
-        if (m_in.type == EnclosureType::BandPass) {
-            const double fb = m_in.boxFrequency;
-            const double reference = withCabin(fb);
-            const double range = std::exp2(30.0);
-            s.totalHalfPowerLow =
-                Crossing(withCabin, kHalf * reference, fb, 1.0 / kWalkFactor, fb / range);
-            s.totalHalfPowerHigh =
-                Crossing(withCabin, kHalf * reference, fb, kWalkFactor, fb * range);
-        } else if (s.halfPowerLow && *s.halfPowerLow >= m_cabinCorner) {
-            s.totalHalfPowerLow = s.halfPowerLow;  // above the corner both curves are one
-        } else if (s.halfPowerLow) {
-            // Below the corner the gain rises as the box falls: the curve may dip and recover,
-            // so walk from the corner down to the analysed range in twelfths of an octave.
-            s.totalHalfPowerLow =
-                Crossing(withCabin, kHalf, m_cabinCorner, std::exp2(-1.0 / 12.0), low);
-        }
+void ResponseModel::SummariseCabinHalfPower(ResponseSummary& s, double low) const {
+    const auto radiated = [this](double f) { return Evaluate(f).radiated; };
+    const auto withCabin = [&](double f) {
+        return radiated(f) * std::pow(10.0, CabinDb(f) / 10.0);
+    };
+    if (m_in.type == EnclosureType::BandPass) {
+        const double fb = m_in.boxFrequency;
+        const double reference = withCabin(fb);
+        const double range = std::exp2(30.0);
+        s.totalHalfPowerLow =
+            Crossing(withCabin, kHalf * reference, fb, 1.0 / kWalkFactor, fb / range);
+        s.totalHalfPowerHigh = Crossing(withCabin, kHalf * reference, fb, kWalkFactor, fb * range);
+    } else if (s.halfPowerLow && *s.halfPowerLow >= m_cabinCorner) {
+        s.totalHalfPowerLow = s.halfPowerLow;  // above the corner both curves are one
+    } else if (s.halfPowerLow) {
+        // Below the corner the gain rises as the box falls: the curve may dip and recover,
+        // so walk from the corner down to the analysed range in twelfths of an octave.
+        s.totalHalfPowerLow =
+            Crossing(withCabin, kHalf, m_cabinCorner, std::exp2(-1.0 / 12.0), low);
     }
+}
 
-    // A difference of logarithms stays finite where high / low would overflow: at most about
-    // 2100 octaves between the smallest and the largest double.
-    const double octaves = std::log2(high) - std::log2(low);
-    const int steps = std::max(1, static_cast<int>(std::ceil(kScanPerOctave * octaves)));
-    std::vector<double> grid;
-    grid.reserve(static_cast<std::size_t>(steps) + 1);
-    for (int k = 0; k < steps; ++k) {
-        grid.push_back(OctavesAbove(low, octaves * k / steps));
-    }
-    grid.push_back(high);
-
+void ResponseModel::SummariseMaxima(ResponseSummary& s, const std::vector<double>& grid) const {
+    const auto radiated = [this](double f) { return Evaluate(f).radiated; };
     // Each maximum is searched on a quantity that grows with it, free of logarithms.
     const auto total = [this](double f) { return ResponseDb(f) + CabinDb(f); };
     const auto ventSpeed = [this](double f) { return f * f * Evaluate(f).vent; };
@@ -716,22 +739,19 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
             }
         }
     }
-    if (m_re > 0) {
-        SummariseImpedance(s, grid);
-    }
-    if (m_in.ventLength > 0) {
-        // The first resonance of a pipe open at both ends, c / (2 L'), L' its length with the
-        // end corrections 0.85 a (flanged) and 0.61 a (free) of Beranek, "Acoustics" (1954),
-        // the 1.463 a that the vent length formula takes off.
-        const double radius = 0.5 * m_in.ventDiameter;
-        const double effective = (m_in.ventLength + 1.463 * radius) * kMetresPerInch;
-        const double resonance = kSpeedOfSound / (2.0 * effective);
-        s.ventResonances.assign(std::size_t(std::max(m_in.ventCount, 1)), resonance);
-        // The box-builders' rule: keep the pipe resonance an octave above the low-pass, or
-        // out of the analysed band when nothing filters the top.
-        s.ventResonanceAudible = resonance < (m_lowpass > 0 ? 2.0 * m_lowpass : high);
-    }
-    return s;
+}
+
+void ResponseModel::SummariseVentResonance(ResponseSummary& s, double high) const {
+    // The first resonance of a pipe open at both ends, c / (2 L'), L' its length with the
+    // end corrections 0.85 a (flanged) and 0.61 a (free) of Beranek, "Acoustics" (1954),
+    // the 1.463 a that the vent length formula takes off.
+    const double radius = 0.5 * m_in.ventDiameter;
+    const double effective = (m_in.ventLength + 1.463 * radius) * kMetresPerInch;
+    const double resonance = kSpeedOfSound / (2.0 * effective);
+    s.ventResonances.assign(std::size_t(std::max(m_in.ventCount, 1)), resonance);
+    // The box-builders' rule: keep the pipe resonance an octave above the low-pass, or
+    // out of the analysed band when nothing filters the top.
+    s.ventResonanceAudible = resonance < (m_lowpass > 0 ? 2.0 * m_lowpass : high);
 }
 
 void ResponseModel::SummariseImpedance(ResponseSummary& s, const std::vector<double>& grid) const {

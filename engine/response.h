@@ -276,7 +276,12 @@ private:
     Phasors EvaluateComplex(double frequency) const;
     double GroupDelayMs(double frequency) const;
     double MaxSplDb(const ResponsePoint& point) const;
+    // The parts of Summarise, in its order; the grid is the scan of the analysed range.
+    void SummariseHalfPower(ResponseSummary& summary) const;
+    void SummariseCabinHalfPower(ResponseSummary& summary, double low) const;
+    void SummariseMaxima(ResponseSummary& summary, const std::vector<double>& grid) const;
     void SummariseImpedance(ResponseSummary& summary, const std::vector<double>& grid) const;
+    void SummariseVentResonance(ResponseSummary& summary, double high) const;
 
     ResponseInputs m_in;
     double m_ql = 0;          // +infinity: lossless
