@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "chart/svg.h"
+#include "cli/analysed_design.h"
 #include "cli/analysis_json.h"
 #include "cli/analysis_out.h"
 #include "cli/args.h"
@@ -89,7 +90,116 @@ std::string Indented(std::string text) {
     return text;
 }
 
-// Every design of the file, each with its response; or the first line that has none.
+// The chart's entry of an analysed design: under its own label, or its type and box volume.
+PlottedDesign Plotted(AnalysedDesign design, std::optional<std::string> label,
+                      const AnalysisSettings& settings) {
+    const DesignForm& form = design.run.form;
+    return {label ? std::move(*label)
+                  : DefaultLabel(form.m_nEnclosureType, form.m_strBoxVolume,
+                                 VolumeUnitLabel(design.run.units)),
+            std::move(*design.analysis), settings};
+}
+
+// Why one line makes no chart: the exit status, and the problem without the line's name.
+struct LineProblem {
+    int exitStatus;
+    std::string problem;
+};
+
+// Reads the lines of a design file: each a design with, beside the strict reader's keys, an
+// optional label and analysis of its own.
+class PlotLineReader {
+public:
+    PlotLineReader() {
+        m_reader.Accept("label", [this](simdjson::dom::element value) -> designio::Problem {
+            if (!value.is_string()) {
+                return "\"label\" must be a text";
+            }
+            m_label = std::string(value.get_string().value_unsafe());
+            return std::nullopt;
+        });
+        m_reader.Accept("analysis", [this](simdjson::dom::element value) {
+            m_hasAnalysis = true;
+            return AnalysisSettingsFromJson(value, m_settings);
+        });
+    }
+    PlotLineReader(const PlotLineReader&) = delete;
+    PlotLineReader& operator=(const PlotLineReader&) = delete;
+
+    std::variant<PlottedDesign, LineProblem> Read(std::string_view line,
+                                                  const AnalysisSettings& defaults, Units units) {
+        m_label.reset();
+        m_settings = {};
+        m_hasAnalysis = false;
+        designio::DesignInput request;
+        if (const designio::Problem problem = m_reader.Read(line, request, true)) {
+            return LineProblem{kUsage, *problem};
+        }
+        // A line's own analysis stands whole: half of it beside half of the command line's
+        // could ask for what neither meant.
+        const AnalysisSettings& settings = m_hasAnalysis ? m_settings : defaults;
+        DesignRun run;
+        try {
+            run = RunDesign(std::move(request), units);
+        } catch (const CouplingRefused& e) {
+            return LineProblem{kUsage, e.what()};
+        }
+        AnalysedDesign design = AnalyseDesign(std::move(run), settings);
+        if (!design.analysis) {
+            const CalcOutcome& outcome = design.run.outcome;
+            return LineProblem{NoResponseStatus(design), outcome.status == CalcStatus::Completed
+                                                             ? design.problem
+                                                         : outcome.status == CalcStatus::Rejected
+                                                             ? outcome.message
+                                                             : std::string(kIncompleteLine)};
+        }
+        return Plotted(std::move(design), std::move(m_label), settings);
+    }
+
+private:
+    designio::DesignReader m_reader;
+    std::optional<std::string> m_label;
+    AnalysisSettings m_settings;
+    bool m_hasAnalysis = false;
+};
+
+// Every design of the open file, each with its response; or the first line that has none.
+std::variant<std::vector<PlottedDesign>, LineFailure> ReadPlotLines(
+    int fd, const std::string& shown, const AnalysisSettings& defaults, Units units) {
+    OutputBuffer nothingPending(STDOUT_FILENO);
+    LineReader input(fd, nothingPending, designio::kMaxInputBytes, designio::kPadding);
+    PlotLineReader reader;
+    std::vector<PlottedDesign> designs;
+    std::string_view line;
+    std::size_t number = 0;
+    for (LineReader::Got got; (got = input.Next(line)) != LineReader::Got::End;) {
+        ++number;
+        const auto failure = [&](const LineProblem& p) {
+            return LineFailure{p.exitStatus, shown + " line " + std::to_string(number) + ": " +
+                                                 Indented(p.problem)};
+        };
+        if (got == LineReader::Got::TooLong) {
+            return failure({kUsage, std::string(designio::kTooLong)});
+        }
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;  // blank lines separate nothing and are no designs
+        }
+        std::variant<PlottedDesign, LineProblem> read = reader.Read(line, defaults, units);
+        if (const LineProblem* problem = std::get_if<LineProblem>(&read)) {
+            return failure(*problem);
+        }
+        designs.push_back(std::move(std::get<PlottedDesign>(read)));
+    }
+    if (input.Failed()) {
+        return LineFailure{kIoError, "cannot read " + shown + ": " + std::strerror(errno)};
+    }
+    if (designs.empty()) {
+        return LineFailure{kUsage, shown + " holds no designs"};
+    }
+    return designs;
+}
+
+// The same for a file by name, or "-" for standard input.
 std::variant<std::vector<PlottedDesign>, LineFailure> ReadPlotDesigns(
     const std::string& path, const AnalysisSettings& defaults, Units units) {
     const bool standardInput = path == "-";
@@ -98,93 +208,12 @@ std::variant<std::vector<PlottedDesign>, LineFailure> ReadPlotDesigns(
     if (fd < 0) {
         return LineFailure{kIoError, "cannot read " + shown + ": " + std::strerror(errno)};
     }
-    std::vector<PlottedDesign> designs;
-    std::optional<LineFailure> failure;
-    {
-        OutputBuffer nothingPending(STDOUT_FILENO);
-        LineReader input(fd, nothingPending, designio::kMaxInputBytes, designio::kPadding);
-        designio::DesignReader reader;
-        std::optional<std::string> label;
-        AnalysisSettings lineSettings;
-        reader.Accept("label", [&](simdjson::dom::element value) -> designio::Problem {
-            if (!value.is_string()) {
-                return "\"label\" must be a text";
-            }
-            label = std::string(value.get_string().value_unsafe());
-            return std::nullopt;
-        });
-        bool lineHasAnalysis = false;
-        reader.Accept("analysis", [&](simdjson::dom::element value) {
-            lineHasAnalysis = true;
-            return AnalysisSettingsFromJson(value, lineSettings);
-        });
-        std::string_view line;
-        std::size_t number = 0;
-        for (LineReader::Got got; !failure && (got = input.Next(line)) != LineReader::Got::End;) {
-            ++number;
-            auto fail = [&](int status, const std::string& problem) {
-                failure = LineFailure{
-                    status, shown + " line " + std::to_string(number) + ": " + Indented(problem)};
-            };
-            if (got == LineReader::Got::TooLong) {
-                fail(kUsage, std::string(designio::kTooLong));
-                break;
-            }
-            if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
-                continue;  // blank lines separate nothing and are no designs
-            }
-            label.reset();
-            lineSettings = {};
-            lineHasAnalysis = false;
-            designio::DesignInput request;
-            if (const designio::Problem problem = reader.Read(line, request, true)) {
-                fail(kUsage, *problem);
-                break;
-            }
-            // A line's own analysis stands whole: half of it beside half of the command
-            // line's could ask for what neither meant.
-            const AnalysisSettings& settings = lineHasAnalysis ? lineSettings : defaults;
-            const EnclosureType type = request.form.m_nEnclosureType;
-            DesignRun run;
-            try {
-                run = RunDesign(std::move(request), units);
-            } catch (const CouplingRefused& e) {
-                fail(kUsage, e.what());
-                break;
-            }
-            if (run.outcome.status == CalcStatus::Rejected) {
-                fail(kRejected, run.outcome.message);
-                break;
-            }
-            if (run.outcome.status == CalcStatus::Incomplete) {
-                fail(kIncomplete, std::string(kIncompleteLine));
-                break;
-            }
-            std::variant<Analysis, std::string> analysis =
-                Analyse(run.form, run.outcome.values, settings);
-            if (const std::string* problem = std::get_if<std::string>(&analysis)) {
-                fail(kRejected, *problem);
-                break;
-            }
-            designs.push_back(
-                {label ? *label
-                       : DefaultLabel(type, run.form.m_strBoxVolume, VolumeUnitLabel(run.units)),
-                 std::move(std::get<Analysis>(analysis)), settings});
-        }
-        if (!failure && input.Failed()) {
-            failure = LineFailure{kIoError, "cannot read " + shown + ": " + std::strerror(errno)};
-        }
-    }
+    std::variant<std::vector<PlottedDesign>, LineFailure> read =
+        ReadPlotLines(fd, shown, defaults, units);
     if (!standardInput) {
         ::close(fd);
     }
-    if (failure) {
-        return *failure;
-    }
-    if (designs.empty()) {
-        return LineFailure{kUsage, shown + " holds no designs"};
-    }
-    return designs;
+    return read;
 }
 
 }  // namespace
@@ -441,18 +470,12 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     const EnclosureType type = EnclosureTypeArgument(parsed, "plot");
     const AnalysisSettings settings = AnalysisSettingsFromArgs(parsed);
 
-    const DesignRun run = RunDesignFromArgs(type, parsed);
-    if (run.outcome.status != CalcStatus::Completed) {
-        return ReportDesign(run, false);
-    }
-    std::variant<Analysis, std::string> analysis = Analyse(run.form, run.outcome.values, settings);
-    if (const std::string* problem = std::get_if<std::string>(&analysis)) {
-        std::fprintf(stderr, "%s\n", problem->c_str());
-        return kRejected;
+    AnalysedDesign design = AnalyseDesign(RunDesignFromArgs(type, parsed), settings);
+    if (!design.analysis) {
+        return ReportNoResponse(design, false);
     }
     std::vector<PlottedDesign> designs;
-    designs.push_back({DefaultLabel(type, run.form.m_strBoxVolume, VolumeUnitLabel(run.units)),
-                       std::move(std::get<Analysis>(analysis)), settings});
+    designs.push_back(Plotted(std::move(design), std::nullopt, settings));
     return WriteChart(chart::RenderSvg(chart::LayoutChart(PlotContent(designs, PanelsOf(parsed)))),
                       *output);
 }

@@ -1,9 +1,9 @@
 // dovrek-calc response: a design, then what its box does.
 #include <cstdio>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "cli/analysed_design.h"
 #include "cli/analysis_out.h"
 #include "cli/args.h"
 #include "cli/commands.h"
@@ -24,16 +24,11 @@ int RunResponseCommand(std::span<const std::string_view> args) {
     }
     const AnalysisSettings settings = AnalysisSettingsFromArgs(parsed);
 
-    const DesignRun run = RunDesignFromArgs(type, parsed);
-    if (run.outcome.status != CalcStatus::Completed) {
-        return ReportDesign(run, json);
+    const AnalysedDesign design = AnalyseDesign(RunDesignFromArgs(type, parsed), settings);
+    if (!design.analysis) {
+        return ReportNoResponse(design, json);
     }
-    std::variant<Analysis, std::string> analysis = Analyse(run.form, run.outcome.values, settings);
-    if (const std::string* problem = std::get_if<std::string>(&analysis)) {
-        std::fprintf(stderr, "%s\n", problem->c_str());
-        return kRejected;
-    }
-    const Analysis& a = std::get<Analysis>(analysis);
+    const Analysis& a = *design.analysis;
     std::string out;
     if (json) {
         AppendAnalysisJson(out, a);
