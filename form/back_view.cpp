@@ -154,6 +154,30 @@ void CBackView::OnInitialUpdate() {
     m_idle.Rearm();
 }
 
+void CBackView::SetDesignName(const QString& name) {
+    if (name == m_designName) {
+        return;
+    }
+    m_designName = name;
+    emit designNameChanged(name);
+}
+
+void CBackView::SetModified(bool modified) {
+    if (modified == m_modified) {
+        return;
+    }
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void CBackView::SetShownUnits(DesignUnits units) {
+    if (units == m_units) {
+        return;
+    }
+    m_units = units;
+    emit unitsChanged(units);
+}
+
 void CBackView::SetResponseCurveEnabled(bool enabled) {
     g_responseCurveEnabled = enabled;
 }

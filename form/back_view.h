@@ -6,8 +6,10 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QString>
 
 #include "engine/design.h"
+#include "engine/tuning.h"
 #include "form/response_curve.h"
 #include "form/suitability_dlg.h"
 #include "idle/idle_timer.h"
@@ -55,12 +57,35 @@ public:
     const idle::IdleTimer& Idle() const { return m_idle; }
     CSuitabilityDlg& Suitability() { return m_dlgSuitability; }
 
+    // The design's name, for captions and for the other windows that show this design: the
+    // file's base name, or "Design N" while it has no file. The window that holds the form
+    // sets it; designNameChanged follows every change.
+    const QString& DesignName() const { return m_designName; }
+    void SetDesignName(const QString& name);
+
+    // Whether the design has changed since it was made, opened or saved: the user's typing,
+    // a coupling click or a type switch. modifiedChanged follows every change.
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified);
+
+    // The units the form shows its volumes and lengths in: cubic feet and inches (the
+    // form's own, always so outside the workbench) or litres and centimetres. Switching
+    // converts the shown texts and relabels the units; unitsChanged follows every change.
+    // DesignOnScreen and ShowDesign always speak the form's own units.
+    DesignUnits ShownUnits() const { return m_units; }
+    void SetShownUnits(DesignUnits units);
+
     // Whether forms first displayed from now on show the response curve in the area the
     // template reserves for it; off unless the profile turns it on.
     static void SetResponseCurveEnabled(bool enabled);
     static bool ResponseCurveEnabled();
     // The curve, when this form shows one.
     CResponseCurve* ResponseCurve() const { return m_curve; }
+
+signals:
+    void designNameChanged(const QString& name);
+    void modifiedChanged(bool modified);
+    void unitsChanged(dovrek::DesignUnits units);
 
 private:
     void OnCalculate();
@@ -77,6 +102,9 @@ private:
     idle::IdleTimer m_idle{*this};
     CSuitabilityDlg m_dlgSuitability;
     QPointer<CResponseCurve> m_curve;
+    QString m_designName;
+    bool m_modified = false;
+    DesignUnits m_units = DesignUnits::Form;
 };
 
 }  // namespace dovrek::form

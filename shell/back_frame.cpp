@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "platform/resource_text.h"
+#include "platform/workbench.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 
@@ -23,6 +24,19 @@ CBackFrame::CBackFrame() {
     view->SetParentFrame(this);
     m_view = view;
     setWidget(view);
+    connect(view, &form::CBackView::designNameChanged, this, &CBackFrame::UpdateCaption);
+    connect(view, &form::CBackView::modifiedChanged, this, &CBackFrame::UpdateCaption);
+}
+
+void CBackFrame::UpdateCaption() {
+    if (!m_view) {
+        return;
+    }
+    setAccessibleName(m_view->DesignName());
+    if (platform::WorkbenchEnabled()) {
+        setWindowTitle(m_view->DesignName() + QStringLiteral("[*]"));
+        setWindowModified(m_view->IsModified());
+    }
 }
 
 CBackFrame::~CBackFrame() {

@@ -1,5 +1,5 @@
-// The child frame of one design form: caption and sizing border only, an empty caption, and
-// the form's document.
+// The child frame of one design form: caption and sizing border only, an empty caption (the
+// workbench: the design's name), and the form's document.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -25,6 +25,10 @@ public:
     const CBackDoc& GetDocument() const { return m_document; }
 
 private:
+    // Screen readers hear the design's name in both modes; the workbench also shows it in
+    // the caption, marked while the design has unsaved changes.
+    void UpdateCaption();
+
     QPointer<form::CBackView> m_view;
     CBackDoc m_document;
 };

@@ -23,6 +23,7 @@
 #include "platform/menus.h"
 #include "platform/message_box.h"
 #include "platform/resource_text.h"
+#include "platform/workbench.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 #include "shell/about_dlg.h"
@@ -75,6 +76,16 @@ bool SameFile(const QString& a, const QString& b) {
         return ca == cb;
     }
     return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// The name a form window's design goes by: its file's name without the extension, or
+// "Design N" while it has no file.
+QString DesignNameOf(const QString& path) {
+    return QFileInfo(path).completeBaseName();
+}
+
+QString DesignNameOf(int number) {
+    return QStringLiteral("Design %1").arg(number);
 }
 
 }  // namespace
@@ -199,6 +210,7 @@ bool CMainFrame::Create() {
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
         ShowMenus(ActiveChild() != nullptr);
         UpdateActions();
+        UpdateCaption();
     });
 
     m_wndToolBar = new platform::CommandToolBar(IDW_TOOLBAR, this);
@@ -249,6 +261,16 @@ QList<CBackFrame*> CMainFrame::Children() const {
         }
     }
     return children;
+}
+
+QList<form::CBackView*> CMainFrame::Views() const {
+    QList<form::CBackView*> views;
+    for (CBackFrame* child : Children()) {
+        if (form::CBackView* view = child->View()) {
+            views.append(view);
+        }
+    }
+    return views;
 }
 
 void CMainFrame::UpdateActions() {
@@ -347,8 +369,15 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
         child->GetDocument().SetPathName(path);
         m_recentFiles.Add(child->GetDocument().PathName());
     }
+    child->View()->SetDesignName(path.isEmpty() ? DesignNameOf(++m_designCount)
+                                                : DesignNameOf(path));
     m_mdiArea->addSubWindow(child, child->windowFlags());
     child->setSystemMenu(nullptr);
+    connect(child->View(), &form::CBackView::designNameChanged, this, &CMainFrame::UpdateCaption);
+    connect(child->View(), &form::CBackView::modifiedChanged, this, &CMainFrame::UpdateCaption);
+    // Queued: while the window goes, the MDI area may still list it.
+    connect(child, &QObject::destroyed, this, &CMainFrame::formsChanged, Qt::QueuedConnection);
+    emit formsChanged();
     QPointer<CBackFrame> guard(child);
     child->View()->InitialUpdate();
     if (!guard) {
@@ -410,7 +439,19 @@ bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
     CBackDoc& doc = child.GetDocument();
     doc.SetPathName(path);
     m_recentFiles.Add(doc.PathName());
+    child.View()->SetDesignName(DesignNameOf(path));
+    child.View()->SetModified(false);
     return true;
+}
+
+void CMainFrame::UpdateCaption() {
+    if (!platform::WorkbenchEnabled()) {
+        return;
+    }
+    const form::CBackView* view = ActiveView();
+    const QString program = platform::String(IDR_MAINFRAME);
+    setWindowTitle(view ? view->DesignName() + QStringLiteral("[*] - ") + program : program);
+    setWindowModified(view && view->IsModified());
 }
 
 void CMainFrame::OnFileNew() {

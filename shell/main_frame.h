@@ -52,6 +52,9 @@ public:
     CBackFrame* ActiveChild() const;
     form::CBackView* ActiveView() const;
     QList<CBackFrame*> Children() const;
+    // The design forms of the open form windows, in the order the windows were opened;
+    // formsChanged follows every window opened or closed.
+    QList<form::CBackView*> Views() const;
     QMdiArea* MdiArea() const { return m_mdiArea; }
 
     // The action of a command, or nullptr when no menu, button or key has it.
@@ -85,6 +88,9 @@ public:
 
     void UpdateActions();
 
+signals:
+    void formsChanged();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +108,8 @@ private:
     // The message of formatId for path, and a line that says why when there is one.
     void ReportFileError(int formatId, const QString& path, const QString& why = {});
     void ActivateChild(CBackFrame* child);
+    // The workbench's frame caption names the active design.
+    void UpdateCaption();
     bool SaveAs(CBackFrame& child);
     // Writes the child's design to path, which it then belongs to; reports a failure.
     bool SaveTo(CBackFrame& child, const QString& path);
@@ -146,6 +154,7 @@ private:
     QString m_helpFilePath;
     QPointer<platform::HelpViewer> m_help;
     FileNamePrompt m_prompt;
+    int m_designCount = 0;  // the N of "Design N" for the next new form window
 };
 
 }  // namespace dovrek::shell
