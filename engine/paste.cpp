@@ -10,7 +10,7 @@ namespace dovrek {
 namespace {
 
 // Spellings compared without regard to ASCII case; a "." that ends one may be left off.
-constexpr std::array<std::string_view, 7> kCubicFeet = {"cu. ft.", "cu ft", "cu.ft.", "cuft",
+constexpr std::array<std::string_view, 7> kCubicFeet = {"cu. ft.", "cu ft", "cu.ft.",    "cuft",
                                                         "ft3",     "ft^3",  "ft\xc2\xb3"};
 constexpr std::array<std::string_view, 5> kLitres = {"l", "liters", "litres", "liter", "litre"};
 constexpr std::array<std::string_view, 4> kInches = {"in.", "inch", "inches", "\""};
@@ -58,8 +58,8 @@ bool IsUnitOf(std::string_view unit, FieldMeasure measure, DesignUnits units) {
 // Blanks as a pasted text brings them: spaces, tabs, line ends and the no-break space.
 std::string_view Trimmed(std::string_view text) {
     for (;;) {
-        if (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
-                              text.front() == '\n' || text.front() == '\r')) {
+        if (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' ||
+                              text.front() == '\r')) {
             text.remove_prefix(1);
         } else if (text.starts_with("\xc2\xa0")) {
             text.remove_prefix(2);

@@ -100,7 +100,7 @@ std::string ReexpressText(std::string_view text, Quantity quantity, DesignUnits 
     }
     // The shown text is narrowed as every field's value is, then multiplied, never divided.
     const float value = Single(ConvertDecimal(text));
-    const double toForm = from == DesignUnits::Form ? 1.0
+    const double toForm = from == DesignUnits::Form      ? 1.0
                           : quantity == Quantity::Volume ? CubicFeetPerLitre()
                                                          : 1.0 / kCmPerInch;
     return FormatResult(double{value} * toForm * OutwardFactor(quantity, to));
@@ -143,8 +143,7 @@ double VentLengthFor(float vb, float fb, float diameter, std::int16_t count) {
 
 void ApplyChosenTuning(DesignForm& form, CalcOutcome& outcome, std::string_view boxFrequency) {
     float fb = 0;
-    if (outcome.status != CalcStatus::Completed ||
-        form.m_nEnclosureType != EnclosureType::Vented ||
+    if (outcome.status != CalcStatus::Completed || form.m_nEnclosureType != EnclosureType::Vented ||
         detail::ReadDecimal(boxFrequency, fb) != detail::FieldRead::Ok || fb == 0) {
         return;
     }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -93,7 +95,20 @@ private:
     void OnSuitability();
     void ApplyTypeColumn(EnclosureType type);
     void ShowResponseArea();
-    void UpdateResponseCurve(const CalcOutcome& outcome);
+    void UpdateResponseCurve(const DesignForm& record, const CalcOutcome& outcome);
+
+    // The workbench's form: fields with clipboard and paste rule, read-only results grey and
+    // out of the Tab order, the tuning field editable while vented, band-pass rows named for
+    // their chamber, units converted and relabelled, and messages that lead to their field.
+    void SetUpWorkbench();
+    void ApplyWorkbenchType(EnclosureType type);
+    void RelabelUnits();
+    void OnCalculateWorkbench();
+    // The message for a calculation that stopped, with the field it is about on a line of
+    // its own; the focus goes to that field.
+    void ReportStopped(const CalcOutcome& outcome);
+    int MissingField() const;
+    QString FieldName(int id) const;
 
     // The record: the seventeen texts, the coupling, the type and the box-volume flag.
     DesignForm m_record;
@@ -105,6 +120,12 @@ private:
     QString m_designName;
     bool m_modified = false;
     DesignUnits m_units = DesignUnits::Form;
+    // The workbench: the Box Frequency field holds the user's chosen tuning.
+    bool m_bTuningChosen = false;
+    QList<QPointer<QLabel>> m_volumeUnits;
+    QList<QPointer<QLabel>> m_lengthUnits;
+    QPointer<QLabel> m_boxVolumeLabel;
+    QPointer<QLabel> m_f3Label;
 };
 
 }  // namespace dovrek::form

@@ -14,10 +14,9 @@ using fuzz::Require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (const auto kind : {dovrek::NumberKind::Whole, dovrek::NumberKind::Decimal}) {
-        for (const auto measure :
-             {dovrek::FieldMeasure::None, dovrek::FieldMeasure::Volume,
-              dovrek::FieldMeasure::Length, dovrek::FieldMeasure::Frequency,
-              dovrek::FieldMeasure::Decibels}) {
+        for (const auto measure : {dovrek::FieldMeasure::None, dovrek::FieldMeasure::Volume,
+                                   dovrek::FieldMeasure::Length, dovrek::FieldMeasure::Frequency,
+                                   dovrek::FieldMeasure::Decibels}) {
             for (const auto units : {dovrek::DesignUnits::Form, dovrek::DesignUnits::Metric}) {
                 const std::optional<std::string> taken =
                     dovrek::PastedNumber(text, kind, measure, units);

@@ -33,6 +33,31 @@ int ShowMessage(QWidget* owner, std::string_view text) {
     return res::IDOK;
 }
 
+SaveChoice AskToSave(QWidget* owner, std::string_view text) {
+    if (!owner) {
+        owner = Dialog::FindOwner();
+    }
+    const std::string caption = AppTitle();
+    if (MessageRecorder* recorder = MessageRecorder::Current()) {
+        recorder->Record({std::string(text), caption, owner});
+        return recorder->SaveAnswer();
+    }
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), ToQString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setTextFormat(Qt::PlainText);
+    ApplyDialogColors(&box);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
+}
+
 int ShowMessage(std::string_view text) {
     return ShowMessage(nullptr, text);
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box.h"
+
 namespace dovrek::platform {
 
 class Dialog;
@@ -109,12 +111,17 @@ public:
     std::vector<std::string> Texts() const;
     void Clear() { m_messages.clear(); }
 
+    // How the workbench's save question is answered: Cancel unless set.
+    void SetSaveAnswer(SaveChoice answer) { m_saveAnswer = answer; }
+    SaveChoice SaveAnswer() const { return m_saveAnswer; }
+
     // Used by ShowMessage.
     void Record(Message message);
 
 private:
     std::vector<Message> m_messages;
     std::function<void(const Message&)> m_action;
+    SaveChoice m_saveAnswer = SaveChoice::Cancel;
 };
 
 }  // namespace dovrek::platform

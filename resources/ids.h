@@ -9,6 +9,9 @@ inline constexpr int IDR_MAINFRAME = 2;  // caption string, menu, key table, ico
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_BACKVIEW = 102;  // the design form
 inline constexpr int IDR_BACKTYPE = 105;  // document type: menu 105 and icon 105
+// The workbench's menus and key table: 120 while a form window exists, 121 before.
+inline constexpr int IDR_WORKBENCH = 120;
+inline constexpr int IDR_WORKBENCH_FRAME = 121;
 inline constexpr int IDD_DIMENSIONS = 106;
 inline constexpr int IDD_VOLUME = 107;
 inline constexpr int IDD_CONVERT = 108;
@@ -109,10 +112,17 @@ inline constexpr int ID_ENCLOSURE_VENTED = 32776;
 inline constexpr int ID_ENCLOSURE_REFLEX = 32777;
 inline constexpr int ID_CANCEL_KEY = 32768;  // Esc in the key table; nothing handles it
 
+// The workbench's Units menu.
+inline constexpr int ID_UNITS_FORM = 32790;
+inline constexpr int ID_UNITS_METRIC = 32791;
+
 // Framework commands.
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_CLOSE = 57602;
 inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;  // the recent files 1 to 4: 57616 to 57619
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
@@ -125,10 +135,15 @@ inline constexpr int ID_HELP_USING = 57667;
 inline constexpr int ID_CONTEXT_HELP = 57668;
 inline constexpr int ID_HELP = 57669;
 inline constexpr int ID_DEFAULT_HELP = 57670;
+inline constexpr int ID_WINDOW_CASCADE = 57650;
+inline constexpr int ID_WINDOW_TILE_HORZ = 57651;
 inline constexpr int ID_NEXT_PANE = 57680;
 inline constexpr int ID_PREV_PANE = 57681;
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
+// The Window menu's list of form windows: the first nine, 65280 up.
+inline constexpr int ID_WINDOW_FORM1 = 65280;
+inline constexpr int kWindowListSize = 9;
 
 // Status-bar indicators.
 inline constexpr int ID_INDICATOR_CAPS = 59137;
@@ -147,6 +162,9 @@ inline constexpr int IDS_ALL_FILES_FILTER = 3003;
 inline constexpr int IDS_UNTITLED = 3004;
 inline constexpr int IDS_FAILED_TO_OPEN_DOC = 3005;  // %1: the file's name
 inline constexpr int IDS_FAILED_TO_SAVE_DOC = 3006;  // %1: the file's name
+inline constexpr int IDS_SAVE_CHANGES = 3007;        // %1: the design's name
+inline constexpr int IDS_DESIGNS_FILTER = 3008;
+inline constexpr int IDS_WORKBENCH_MODE = 3009;  // the About box's line in the workbench
 
 // Control bars.
 inline constexpr int IDW_TOOLBAR = 59392;

@@ -1,5 +1,6 @@
 #include "shell/back_frame.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 
 #include "platform/resource_text.h"
@@ -42,6 +43,14 @@ void CBackFrame::UpdateCaption() {
 CBackFrame::~CBackFrame() {
     // The form's handlers may still reach the frame while it goes, so it goes first.
     delete m_view.data();
+}
+
+void CBackFrame::closeEvent(QCloseEvent* event) {
+    if (m_closeQuestion && !m_closeQuestion(*this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
 }
 
 CBackFrame* CBackFrame::Of(const QWidget* widget) {

@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
 
 #include "form/back_view.h"
 #include "shell/back_doc.h"
@@ -24,6 +25,13 @@ public:
     CBackDoc& GetDocument() { return m_document; }
     const CBackDoc& GetDocument() const { return m_document; }
 
+    // Asked before the window closes (its close box, File Close, Exit); false keeps it open.
+    using CloseQuestion = std::function<bool(CBackFrame&)>;
+    void SetCloseQuestion(CloseQuestion question) { m_closeQuestion = std::move(question); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // Screen readers hear the design's name in both modes; the workbench also shows it in
     // the caption, marked while the design has unsaved changes.
@@ -31,6 +39,7 @@ private:
 
     QPointer<form::CBackView> m_view;
     CBackDoc m_document;
+    CloseQuestion m_closeQuestion;
 };
 
 }  // namespace dovrek::shell

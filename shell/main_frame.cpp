@@ -110,11 +110,27 @@ const CMainFrame::Handler* CMainFrame::FindHandler(int command) {
         {ID_HELP_USING, &CMainFrame::OnHelpUsing, false},
         {ID_CONTEXT_HELP, &CMainFrame::OnContextHelp, false},
         {ID_HELP, &CMainFrame::OnHelp, false},
+        // Only the workbench's menus carry these.
+        {ID_FILE_SAVE_AS, &CMainFrame::OnFileSaveAs, true},
+        {ID_FILE_CLOSE, &CMainFrame::OnFileClose, true},
+        {ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade, true},
+        {ID_WINDOW_TILE_HORZ, &CMainFrame::OnWindowTile, true},
+        {ID_UNITS_FORM, &CMainFrame::OnUnitsForm, true},
+        {ID_UNITS_METRIC, &CMainFrame::OnUnitsMetric, true},
     };
+    static const Handler kRecentFile{0, &CMainFrame::OnRecentFile, false};
+    static const Handler kWindowForm{0, &CMainFrame::OnWindowForm, true};
     for (const Handler& h : kHandlers) {
         if (h.command == command) {
             return &h;
         }
+    }
+    if (command >= ID_FILE_MRU_FILE1 &&
+        command < ID_FILE_MRU_FILE1 + platform::RecentFileList::kSize) {
+        return &kRecentFile;
+    }
+    if (command >= ID_WINDOW_FORM1 && command < ID_WINDOW_FORM1 + kWindowListSize) {
+        return &kWindowForm;
     }
     return nullptr;
 }
@@ -132,7 +148,8 @@ CMainFrame::CMainFrame(platform::RecentFileList& recentFiles) : m_recentFiles(re
     }
     CreateActions();
     ShowMenus(false);
-    if (const KeyTable* keys = FindKeyTable(IDR_MAINFRAME)) {
+    if (const KeyTable* keys =
+            FindKeyTable(platform::WorkbenchEnabled() ? IDR_WORKBENCH : IDR_MAINFRAME)) {
         m_keys =
             new platform::KeyTranslator(*keys, this, [this](int command) { RunCommand(command); });
     }
@@ -176,8 +193,12 @@ void CMainFrame::CreateActions() {
     const platform::ActionFor actionFor = [this](int command, const QString& text) {
         return MakeAction(command, text);
     };
+    const bool workbench = platform::WorkbenchEnabled();
+    const int frameMenu = workbench ? IDR_WORKBENCH_FRAME : IDR_MAINFRAME;
+    const int formMenu = workbench ? IDR_WORKBENCH : IDR_BACKTYPE;
+    const int keyTable = workbench ? IDR_WORKBENCH : IDR_MAINFRAME;
     for (auto [id, menus] :
-         {std::pair{IDR_MAINFRAME, &m_frameMenus}, std::pair{IDR_BACKTYPE, &m_formMenus}}) {
+         {std::pair{frameMenu, &m_frameMenus}, std::pair{formMenu, &m_formMenus}}) {
         if (const Menu* menu = FindMenu(id)) {
             *menus = platform::BuildMenus(*menu, this, actionFor);
         }
@@ -188,9 +209,20 @@ void CMainFrame::CreateActions() {
             }
         }
     }
-    if (const KeyTable* keys = FindKeyTable(IDR_MAINFRAME)) {
+    if (const KeyTable* keys = FindKeyTable(keyTable)) {
         for (const KeyBinding& b : keys->bindings) {
             MakeAction(b.command, {});
+        }
+    }
+    if (workbench) {
+        auto* units = new QActionGroup(this);
+        for (const int command : {ID_UNITS_FORM, ID_UNITS_METRIC}) {
+            QAction* action = MakeAction(command, {});
+            action->setCheckable(true);
+            units->addAction(action);
+        }
+        for (int i = 0; i < kWindowListSize; ++i) {
+            MakeAction(ID_WINDOW_FORM1 + i, {})->setCheckable(true);
         }
     }
     m_enclosureType = new QActionGroup(this);
@@ -286,6 +318,34 @@ void CMainFrame::UpdateActions() {
             }
         }
     }
+    if (platform::WorkbenchEnabled()) {
+        const QStringList& recent = m_recentFiles.Files();
+        for (int i = 0; i < platform::RecentFileList::kSize; ++i) {
+            QAction* action = Action(ID_FILE_MRU_FILE1 + i);
+            action->setVisible(i < recent.size());
+            if (i < recent.size()) {
+                action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
+                    QDir::toNativeSeparators(recent[i]).replace(QLatin1Char('&'),
+                                                                QStringLiteral("&&"))));
+            }
+        }
+        const QList<CBackFrame*> children = Children();
+        for (int i = 0; i < kWindowListSize; ++i) {
+            QAction* action = Action(ID_WINDOW_FORM1 + i);
+            const bool listed = i < children.size() && children[i]->View();
+            action->setVisible(listed);
+            if (listed) {
+                QString name = children[i]->View()->DesignName();
+                action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
+                    name.replace(QLatin1Char('&'), QStringLiteral("&&"))));
+                action->setChecked(children[i] == ActiveChild());
+            }
+        }
+        if (view) {
+            Action(view->ShownUnits() == DesignUnits::Metric ? ID_UNITS_METRIC : ID_UNITS_FORM)
+                ->setChecked(true);
+        }
+    }
     Action(ID_VIEW_TOOLBAR)->setChecked(m_wndToolBar && !m_wndToolBar->isHidden());
     Action(ID_VIEW_STATUS_BAR)->setChecked(m_wndStatusBar && !m_wndStatusBar->isHidden());
 }
@@ -298,6 +358,7 @@ void CMainFrame::Dispatch(int command) {
             ShowHelpTopic(HelpTopicForCommand(command));
         }
     } else if (const Handler* handler = FindHandler(command)) {
+        m_command = command;
         (this->*handler->slot)();
     }
     if (self) {
@@ -371,6 +432,7 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     }
     child->View()->SetDesignName(path.isEmpty() ? DesignNameOf(++m_designCount)
                                                 : DesignNameOf(path));
+    child->SetCloseQuestion([this](CBackFrame& closing) { return MayCloseDesign(closing); });
     m_mdiArea->addSubWindow(child, child->windowFlags());
     child->setSystemMenu(nullptr);
     connect(child->View(), &form::CBackView::designNameChanged, this, &CMainFrame::UpdateCaption);
@@ -383,9 +445,11 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     if (!guard) {
         return nullptr;
     }
+    child->View()->SetShownUnits(m_units);
     if (file.design) {
         child->View()->ShowDesign(*file.design);
     }
+    child->View()->SetModified(false);
     if (!child->isVisible()) {
         child->show();
     }
@@ -410,6 +474,13 @@ QString CMainFrame::PromptForFileName(platform::FileDialogKind kind, const QStri
         return m_prompt(owner, kind, suggested);
     }
     const std::unique_ptr<QFileDialog> dialog = platform::MakeFileDialog(owner, kind, suggested);
+    if (platform::WorkbenchEnabled()) {
+        dialog->setNameFilters(
+            {platform::String(IDS_DESIGNS_FILTER), QStringLiteral("All files (*)")});
+        if (kind == platform::FileDialogKind::SaveAs) {
+            dialog->setDefaultSuffix(QStringLiteral("dovrek"));
+        }
+    }
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return {};
     }
@@ -475,6 +546,83 @@ void CMainFrame::OnFileSave() {
     } else {
         SaveTo(*child, child->GetDocument().PathName());
     }
+}
+
+void CMainFrame::OnFileSaveAs() {
+    if (CBackFrame* child = ActiveChild()) {
+        SaveAs(*child);
+    }
+}
+
+void CMainFrame::OnFileClose() {
+    if (CBackFrame* child = ActiveChild()) {
+        child->close();
+    }
+}
+
+void CMainFrame::OnRecentFile() {
+    const int index = m_command - ID_FILE_MRU_FILE1;
+    const QStringList& recent = m_recentFiles.Files();
+    if (index < 0 || index >= recent.size()) {
+        return;
+    }
+    const QString path = recent[index];
+    if (!QFileInfo::exists(path)) {
+        ReportFileError(IDS_FAILED_TO_OPEN_DOC, path, CBackDoc::Open(path).why);
+        m_recentFiles.Remove(path);
+        return;
+    }
+    OpenDocumentFile(path);
+}
+
+void CMainFrame::OnWindowCascade() {
+    m_mdiArea->cascadeSubWindows();
+}
+
+void CMainFrame::OnWindowTile() {
+    m_mdiArea->tileSubWindows();
+}
+
+void CMainFrame::OnWindowForm() {
+    const QList<CBackFrame*> children = Children();
+    const int index = m_command - ID_WINDOW_FORM1;
+    if (index >= 0 && index < children.size()) {
+        ActivateChild(children[index]);
+    }
+}
+
+void CMainFrame::OnUnitsForm() {
+    if (form::CBackView* view = ActiveView()) {
+        view->SetShownUnits(DesignUnits::Form);
+    }
+    m_units = DesignUnits::Form;
+}
+
+void CMainFrame::OnUnitsMetric() {
+    if (form::CBackView* view = ActiveView()) {
+        view->SetShownUnits(DesignUnits::Metric);
+    }
+    m_units = DesignUnits::Metric;
+}
+
+bool CMainFrame::MayCloseDesign(CBackFrame& child) {
+    form::CBackView* view = child.View();
+    if (m_closingAll || !platform::WorkbenchEnabled() || !view || !view->IsModified()) {
+        return true;
+    }
+    ActivateChild(&child);
+    const QString text = platform::String(IDS_SAVE_CHANGES).arg(view->DesignName());
+    switch (platform::AskToSave(this, text.toStdString())) {
+        case platform::SaveChoice::Save:
+            return child.GetDocument().SaveNeedsName()
+                       ? SaveAs(child)
+                       : SaveTo(child, child.GetDocument().PathName());
+        case platform::SaveChoice::Discard:
+            return true;
+        case platform::SaveChoice::Cancel:
+            break;
+    }
+    return false;
 }
 
 void CMainFrame::OnAppExit() {
@@ -546,10 +694,19 @@ QMenu* CMainFrame::createPopupMenu() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     LeaveHelpMode();
-    // Documents never change, so every form window closes without a question.
+    // Outside the workbench documents never change, so every form window closes without a
+    // question; the workbench asks for each changed one first, and Cancel keeps them all.
+    for (CBackFrame* child : Children()) {
+        if (!MayCloseDesign(*child)) {
+            event->ignore();
+            return;
+        }
+    }
+    m_closingAll = true;
     for (CBackFrame* child : Children()) {
         child->close();
     }
+    m_closingAll = false;
     CloseHelp();
     event->accept();
     if (platform::MainWindow() == this) {

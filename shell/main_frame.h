@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/tuning.h"
 #include "platform/file_dialog.h"
 #include "platform/help.h"
 #include "platform/profile.h"
@@ -88,6 +89,10 @@ public:
 
     void UpdateActions();
 
+    // The workbench's units for form windows opened from now on (the profile's choice).
+    void SetDefaultUnits(DesignUnits units) { m_units = units; }
+    DesignUnits DefaultUnits() const { return m_units; }
+
 signals:
     void formsChanged();
 
@@ -114,10 +119,22 @@ private:
     // Writes the child's design to path, which it then belongs to; reports a failure.
     bool SaveTo(CBackFrame& child, const QString& path);
 
+    // The workbench's question before a changed design goes: true when it may go (saved, or
+    // its changes discarded), false when the user cancelled or the save failed.
+    bool MayCloseDesign(CBackFrame& child);
+
     // The slots of the commands.
     void OnFileNew();
     void OnFileOpen();
     void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileClose();
+    void OnRecentFile();
+    void OnWindowCascade();
+    void OnWindowTile();
+    void OnWindowForm();
+    void OnUnitsForm();
+    void OnUnitsMetric();
     void OnAppExit();
     void OnAppAbout();
     void OnEnclosureSealed();
@@ -155,6 +172,9 @@ private:
     QPointer<platform::HelpViewer> m_help;
     FileNamePrompt m_prompt;
     int m_designCount = 0;  // the N of "Design N" for the next new form window
+    int m_command = 0;      // the command being dispatched, for slots that serve several
+    bool m_closingAll = false;
+    DesignUnits m_units = DesignUnits::Form;  // what new form windows start with
 };
 
 }  // namespace dovrek::shell

@@ -232,7 +232,9 @@ TEST(PasteRule, TextsInNumbersOrRefusalsOut) {
         {"2.26 cu. ft.", D, Vol, F, "2.26"},
         {"2.26 cu ft", D, Vol, F, "2.26"},
         {"2.26 ft\xc2\xb3", D, Vol, F, "2.26"},
-        {"\xc2\xa0" "30 Hz", D, Hz, F, "30"},
+        {"\xc2\xa0"
+         "30 Hz",
+         D, Hz, F, "30"},
         {"30hz", D, Hz, M, "30"},
         {"3 in.", D, Len, F, "3"},
         {"3\"", D, Len, F, "3"},
