@@ -242,7 +242,6 @@ bool CMainFrame::Create() {
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
         ShowMenus(ActiveChild() != nullptr);
         UpdateActions();
-        UpdateCaption();
     });
 
     m_wndToolBar = new platform::CommandToolBar(IDW_TOOLBAR, this);
@@ -435,8 +434,6 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     child->SetCloseQuestion([this](CBackFrame& closing) { return MayCloseDesign(closing); });
     m_mdiArea->addSubWindow(child, child->windowFlags());
     child->setSystemMenu(nullptr);
-    connect(child->View(), &form::CBackView::designNameChanged, this, &CMainFrame::UpdateCaption);
-    connect(child->View(), &form::CBackView::modifiedChanged, this, &CMainFrame::UpdateCaption);
     // Queued: while the window goes, the MDI area may still list it.
     connect(child, &QObject::destroyed, this, &CMainFrame::formsChanged, Qt::QueuedConnection);
     emit formsChanged();
@@ -497,7 +494,10 @@ void CMainFrame::ReportFileError(int formatId, const QString& path, const QStrin
 
 bool CMainFrame::SaveAs(CBackFrame& child) {
     CBackDoc& doc = child.GetDocument();
-    const QString suggested = doc.PathName().isEmpty() ? doc.Title() : doc.PathName();
+    QString suggested = doc.PathName().isEmpty() ? doc.Title() : doc.PathName();
+    if (doc.PathName().isEmpty() && platform::WorkbenchEnabled() && child.View()) {
+        suggested = child.View()->DesignName();
+    }
     const QString path = PromptForFileName(platform::FileDialogKind::SaveAs, suggested);
     return !path.isEmpty() && SaveTo(child, path);
 }
@@ -513,16 +513,6 @@ bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
     child.View()->SetDesignName(DesignNameOf(path));
     child.View()->SetModified(false);
     return true;
-}
-
-void CMainFrame::UpdateCaption() {
-    if (!platform::WorkbenchEnabled()) {
-        return;
-    }
-    const form::CBackView* view = ActiveView();
-    const QString program = platform::String(IDR_MAINFRAME);
-    setWindowTitle(view ? view->DesignName() + QStringLiteral("[*] - ") + program : program);
-    setWindowModified(view && view->IsModified());
 }
 
 void CMainFrame::OnFileNew() {

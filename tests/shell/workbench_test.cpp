@@ -1,0 +1,188 @@
+// The workbench as an installer uses it: litres, a chosen tuning, pasted parameters, forms
+// told apart and a question before a changed design goes.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "engine/messages.h"
+#include "platform/workbench.h"
+#include "resources/ids.h"
+#include "started.h"
+
+using namespace shelltest;
+using namespace dovrek::res;
+
+namespace {
+
+const QByteArray kWorkbench = "[Settings]\nWorkbench=1\n";
+
+void Type(form::CBackView* view, int id, const QString& text) {
+    auto* edit = view->Item<QLineEdit>(id);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+QString Shown(form::CBackView* view, int id) {
+    return view->Item<QLineEdit>(id)->text();
+}
+
+void TypeDriver(form::CBackView* view, const char* vas) {
+    Type(view, IDC_VAS, vas);
+    Type(view, IDC_FS, "30");
+    Type(view, IDC_QES, "0.46");
+    Type(view, IDC_QTS, "0.4");
+    Type(view, IDC_SPEAKERCOUNT, "1");
+}
+
+void Calculate(form::CBackView* view) {
+    view->OnCommand(IDC_CALCULATE);
+}
+
+}  // namespace
+
+class WorkbenchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+        dovrek::platform::SetWorkbenchEnabled(false);
+    }
+
+    void litresDesignTheBoxOfCubicFeet();
+    void aVentedBoxTunedByHandKeepsItsBoxAndTuning();
+    void pastedTextsGoThroughThePasteRule();
+    void aChangedDesignIsAskedAboutOnCloseAndExit();
+    void aRecentFileThatIsGoneIsSaidSoAndDropped();
+};
+
+void WorkbenchTest::litresDesignTheBoxOfCubicFeet() {
+    Started s(kWorkbench);
+    QVERIFY(s.started);
+    form::CBackView* view = s.view();
+    QVERIFY(s.frame()->RunCommand(ID_UNITS_METRIC));
+    TypeDriver(view, "64");
+    Type(view, IDC_QTC, "0.707");
+    Calculate(view);
+    // Vb = 64 / 28.32 / ((0.707 / 0.4)^2 - 1) cu. ft. x 28.32 = 30.13 l.
+    QCOMPARE(Shown(view, IDC_BOXVOLUME), QStringLiteral("30.13"));
+    int litreLabels = 0;
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        litreLabels += label->text() == QLatin1String("liters");
+    }
+    QCOMPARE(litreLabels, 3);  // Vas, box volume, front box volume
+    // Back in cubic feet the shown values are converted and rounded as the form rounds.
+    QVERIFY(s.frame()->RunCommand(ID_UNITS_FORM));
+    QCOMPARE(Shown(view, IDC_VAS), QStringLiteral("2.26"));
+    QCOMPARE(Shown(view, IDC_BOXVOLUME), QStringLiteral("1.06"));
+    QVERIFY(s.Messages().empty());
+    s.messages.SetSaveAnswer(dovrek::platform::SaveChoice::Discard);
+    s.frame()->close();
+}
+
+void WorkbenchTest::aVentedBoxTunedByHandKeepsItsBoxAndTuning() {
+    Started s(kWorkbench);
+    form::CBackView* view = s.view();
+    QVERIFY(s.frame()->RunCommand(ID_UNITS_METRIC));
+    QVERIFY(s.frame()->RunCommand(ID_ENCLOSURE_VENTED));
+    QVERIFY(!view->Item<QLineEdit>(IDC_BOXFREQ)->isReadOnly());
+    TypeDriver(view, "64");
+    Type(view, IDC_VENTDIAM, "10");
+    Type(view, IDC_VENTCOUNT, "1");
+    Type(view, IDC_BOXVOLUME, "50");
+    Type(view, IDC_BOXFREQ, "35");
+    for (int run = 0; run < 2; ++run) {
+        Calculate(view);
+        // Worked by hand from the vent formula in centimetres: 31.21 cm.
+        QCOMPARE(Shown(view, IDC_VENTLENGTH), QStringLiteral("31.21"));
+        QCOMPARE(Shown(view, IDC_BOXVOLUME), QStringLiteral("50"));
+        QCOMPARE(Shown(view, IDC_BOXFREQ), QStringLiteral("35"));
+        QCOMPARE(Shown(view, IDC_RIPPLE), QStringLiteral("1.34"));
+    }
+    // A type change takes the old type's results off the screen.
+    QVERIFY(s.frame()->RunCommand(ID_ENCLOSURE_SEALED));
+    QCOMPARE(Shown(view, IDC_VENTLENGTH), QString());
+    QVERIFY(view->Item<QLineEdit>(IDC_BOXFREQ)->isReadOnly());
+    QCOMPARE(view->Item<QLineEdit>(IDC_F3)->focusPolicy(), Qt::ClickFocus);
+    s.messages.SetSaveAnswer(dovrek::platform::SaveChoice::Discard);
+    s.frame()->close();
+}
+
+void WorkbenchTest::pastedTextsGoThroughThePasteRule() {
+    Started s(kWorkbench);
+    form::CBackView* view = s.view();
+    auto paste = [&](int id, const QString& text) {
+        auto* edit = view->Item<QLineEdit>(id);
+        edit->setFocus();
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        return edit->text();
+    };
+    QCOMPARE(paste(IDC_QES, QStringLiteral("0,40")), QStringLiteral("0.40"));
+    QCOMPARE(paste(IDC_VAS, QStringLiteral(" 2.26 cu. ft.\n")), QStringLiteral("2.26"));
+    QVERIFY(s.Messages().empty());
+    // Litres in a cubic-feet field would be a different box: refused, the field unchanged.
+    QCOMPARE(paste(IDC_VAS, QStringLiteral("64 l")), QStringLiteral("2.26"));
+    QCOMPARE(s.Messages(), std::vector<std::string>{std::string(dovrek::msg::kVasInvalid)});
+    // The pasted count ran the count rule as typing does.
+    paste(IDC_SPEAKERCOUNT, QStringLiteral("2"));
+    QVERIFY(view->GetDlgItem(IDC_ISOBARIC)->isEnabled());
+    QVERIFY(view->IsModified());
+    s.messages.SetSaveAnswer(dovrek::platform::SaveChoice::Discard);
+    s.frame()->close();
+}
+
+void WorkbenchTest::aChangedDesignIsAskedAboutOnCloseAndExit() {
+    Started s(kWorkbench);
+    form::CBackView* first = s.view();
+    QCOMPARE(first->DesignName(), QStringLiteral("Design 1"));
+    QVERIFY(s.frame()->RunCommand(ID_FILE_NEW));
+    form::CBackView* second = s.view();
+    QCOMPARE(second->DesignName(), QStringLiteral("Design 2"));
+    QCOMPARE(s.frame()->Views().size(), 2);
+    Type(second, IDC_VAS, "2");
+    CBackFrame* child = CBackFrame::Of(second);
+    QVERIFY(child->isWindowModified());
+    QCOMPARE(child->windowTitle(), QStringLiteral("Design 2[*]"));
+
+    // Cancel keeps the form, and Exit with it keeps the program.
+    QVERIFY(s.frame()->RunCommand(ID_FILE_CLOSE));
+    QCOMPARE(s.frame()->Views().size(), 2);
+    QCOMPARE(s.Messages(), std::vector<std::string>{"Save changes to Design 2?"});
+    QVERIFY(!s.frame()->close());
+    QCOMPARE(s.frame()->Views().size(), 2);
+
+    // Save names the file after the design and closes only once it is written.
+    s.messages.Clear();
+    s.messages.SetSaveAnswer(dovrek::platform::SaveChoice::Save);
+    s.answers << s.dir.filePath("mine.dovrek");
+    QVERIFY(s.frame()->RunCommand(ID_FILE_CLOSE));
+    QTRY_COMPARE(s.frame()->Views().size(), 1);
+    QCOMPARE(s.suggested.last(), QStringLiteral("Design 2"));
+    QVERIFY(QFileInfo::exists(s.dir.filePath("mine.dovrek")));
+
+    // The unchanged first form goes without a question.
+    s.messages.Clear();
+    QVERIFY(s.frame()->close());
+    QVERIFY(s.Messages().empty());
+}
+
+void WorkbenchTest::aRecentFileThatIsGoneIsSaidSoAndDropped() {
+    QTemporaryDir dir;
+    const QString gone = dir.filePath("gone.dovrek");
+    Started s(kWorkbench + "[Recent File List]\nFile1=" + gone.toUtf8() + "\n");
+    s.frame()->UpdateActions();
+    QVERIFY(s.frame()->Action(ID_FILE_MRU_FILE1)->isVisible());
+    QVERIFY(s.frame()->RunCommand(ID_FILE_MRU_FILE1));
+    QCOMPARE(s.Messages().size(), 1u);
+    QVERIFY(QString::fromStdString(s.Messages()[0]).startsWith("Cannot open the file"));
+    QVERIFY(s.app.RecentFiles().Files().isEmpty());
+    s.frame()->close();
+}
+
+QTEST_MAIN(WorkbenchTest)
+#include "workbench_test.moc"
