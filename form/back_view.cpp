@@ -297,10 +297,14 @@ void CBackView::ShowResponseArea() {
         return;
     }
     // The caption and the axis labels are the template's only hidden controls.
+    QList<QWidget*> ticks;
     for (QLabel* label :
          surface->findChildren<QLabel*>(QString::number(IDC_STATIC), Qt::FindDirectChildrenOnly)) {
         if (label->isHidden()) {
             label->show();
+            if (label->text() != QLatin1String("Frequency Response Curve:")) {
+                ticks.append(label);
+            }
         }
     }
     const QRect area =
@@ -311,6 +315,7 @@ void CBackView::ShowResponseArea() {
     m_curve = new CResponseCurve(surface, QRectF(plot.translated(-area.topLeft())),
                                  QColor(192, 192, 192), QColor(0, 0, 0));
     m_curve->setGeometry(area);
+    m_curve->AdoptLabels(ticks);
     m_curve->show();
 }
 
@@ -331,7 +336,15 @@ void CBackView::UpdateResponseCurve(const DesignForm& record, const CalcOutcome&
     for (const ResponsePoint& p : done->points) {
         points.push_back({p.frequency, p.responseDb});
     }
-    m_curve->SetResponse(std::move(points));
+    const ResponseSummary& summary = done->summary;
+    QString description =
+        summary.halfPowerLow ? QStringLiteral("Half-power point %1 Hz")
+                                   .arg(QString::fromStdString(FormatResult(*summary.halfPowerLow)))
+                             : QStringLiteral("No half-power point from 1 to 1000 Hz");
+    description += QStringLiteral(", peak %1 dB at %2 Hz")
+                       .arg(QString::fromStdString(FormatResult(summary.peak.value)),
+                            QString::fromStdString(FormatResult(summary.peak.frequency)));
+    m_curve->SetResponse(std::move(points), description);
 }
 
 void CBackView::ApplyTypeColumn(EnclosureType type) {

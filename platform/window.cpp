@@ -379,7 +379,11 @@ void TemplateWindow::Speak(const SpokenText& spoken) {
         return;
     }
     if (spoken.names) {
-        spoken.edit->setAccessibleName(Spoken(label->text()));
+        int id = 0;
+        for (const Control& c : m_controls) {
+            id = c.widget == spoken.edit ? c.tpl->id : id;
+        }
+        spoken.edit->setAccessibleName(SpokenName(id, Spoken(label->text())));
     } else {
         spoken.edit->setAccessibleDescription(Spoken(label->text()));
     }

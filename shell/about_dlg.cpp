@@ -13,6 +13,14 @@ CAboutDlg::CAboutDlg() : Dialog(res::IDD_ABOUTBOX) {}
 
 bool CAboutDlg::OnInitDialog() {
     Dialog::OnInitDialog();
+    // The program's icon, named by the words it shows, so a screen reader hears what it is.
+    if (Surface()) {
+        for (QLabel* label : Surface()->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) {
+                label->setAccessibleName(QStringLiteral("DOVREK DESIGN"));
+            }
+        }
+    }
     if (platform::WorkbenchEnabled() && Surface()) {
         // Under the copyright line, where the default box has nothing.
         auto* mode = new QLabel(platform::String(res::IDS_WORKBENCH_MODE), Surface());

@@ -255,6 +255,10 @@ bool CMainFrame::Create() {
         })) {
         return false;
     }
+    // The button's word is the command's "Help"; a screen reader hears what it does.
+    if (QWidget* button = m_wndToolBar->widgetForAction(Action(ID_CONTEXT_HELP))) {
+        button->setAccessibleName(QStringLiteral("Help mode"));
+    }
     m_wndStatusBar = new platform::FrameStatusBar(IDW_STATUS_BAR, this);
     setStatusBar(m_wndStatusBar);
     if (!m_wndStatusBar->SetIndicators(kIndicators)) {

@@ -52,12 +52,25 @@ private slots:
         dovrek::platform::SetWorkbenchEnabled(false);
     }
 
+    void formWindowsAreNamedForScreenReadersInBothModes();
     void litresDesignTheBoxOfCubicFeet();
     void aVentedBoxTunedByHandKeepsItsBoxAndTuning();
     void pastedTextsGoThroughThePasteRule();
     void aChangedDesignIsAskedAboutOnCloseAndExit();
     void aRecentFileThatIsGoneIsSaidSoAndDropped();
 };
+
+void WorkbenchTest::formWindowsAreNamedForScreenReadersInBothModes() {
+    for (const QByteArray& profile : {QByteArray(""), kWorkbench}) {
+        Started s(profile);
+        CBackFrame* child = CBackFrame::Of(s.view());
+        QCOMPARE(child->accessibleName(), QStringLiteral("Design 1"));
+        // Outside the workbench the caption stays empty, as it always was.
+        QCOMPARE(child->windowTitle().isEmpty(), profile.isEmpty());
+        s.frame()->close();
+        dovrek::platform::SetWorkbenchEnabled(false);
+    }
+}
 
 void WorkbenchTest::litresDesignTheBoxOfCubicFeet() {
     Started s(kWorkbench);
