@@ -18,14 +18,6 @@ namespace {
 
 const QByteArray kWorkbench = "[Settings]\nWorkbench=1\n";
 
-void Type(form::CBackView* view, int id, const QString& text) {
-    auto* edit = view->Item<QLineEdit>(id);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 QString Shown(form::CBackView* view, int id) {
     return view->Item<QLineEdit>(id)->text();
 }
