@@ -394,11 +394,11 @@ DesignForm CBackView::DesignOnScreen() {
     if (m_units == DesignUnits::Form) {
         return shown;
     }
-    // The typed texts at full precision, so that the design reads back as the same box.
+    // Every text at full precision, so that the design reads back as the same box and shows
+    // the same digits.
     DesignForm kept = InFormUnits(shown, m_units);
-    const DesignForm results = Reexpressed(shown, m_units, DesignUnits::Form);
-    kept.m_strVentLength = results.m_strVentLength;
-    kept.m_strFrontBoxVolume = results.m_strFrontBoxVolume;
+    kept.m_strVentLength = CentimetresAsInches(shown.m_strVentLength);
+    kept.m_strFrontBoxVolume = LitresAsCubicFeet(shown.m_strFrontBoxVolume);
     return kept;
 }
 
@@ -415,6 +415,11 @@ void CBackView::ShowDesign(const DesignForm& saved) {
     EnableWindow(IDC_ACOUSTIC_COUPLED, buttons.acousticCoupled);
     EnableWindow(IDC_ISOBARIC, buttons.isobaric);
     EnableWindow(IDC_ACOUSTIC_ISOBARIC, buttons.acousticIsobaric);
+    if (platform::WorkbenchEnabled()) {
+        // The file keeps no mark of a chosen tuning: its Box Frequency is a result.
+        m_bTuningChosen = false;
+        ApplyWorkbenchType(design.m_nEnclosureType);
+    }
 }
 
 void CBackView::OnEnclosureType(EnclosureType type) {

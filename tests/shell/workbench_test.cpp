@@ -13,6 +13,7 @@
 
 using namespace shelltest;
 using namespace dovrek::res;
+using testfiles::ReadAll;
 
 namespace {
 
@@ -107,6 +108,20 @@ void WorkbenchTest::aVentedBoxTunedByHandKeepsItsBoxAndTuning() {
         QCOMPARE(Shown(view, IDC_BOXFREQ), QStringLiteral("35"));
         QCOMPARE(Shown(view, IDC_RIPPLE), QStringLiteral("1.34"));
     }
+    // Kept in the form's own units, the design opens as the same box in litres.
+    s.answers << s.dir.filePath("sub.dovrek");
+    QVERIFY(s.frame()->RunCommand(ID_FILE_SAVE));
+    QVERIFY(!view->IsModified());
+    QVERIFY(ReadAll(s.dir.filePath("sub.dovrek")).contains("\"vent_diameter\":\"3.937"));
+    CBackFrame::Of(view)->close();
+    QVERIFY(s.frame()->OpenDocumentFile(s.dir.filePath("sub.dovrek")));
+    view = s.view();
+    QCOMPARE(view->DesignName(), QStringLiteral("sub"));
+    QCOMPARE(Shown(view, IDC_VAS), QStringLiteral("64.00"));
+    QCOMPARE(Shown(view, IDC_BOXVOLUME), QStringLiteral("50.00"));
+    QCOMPARE(Shown(view, IDC_VENTLENGTH), QStringLiteral("31.21"));
+    QVERIFY(!view->Item<QLineEdit>(IDC_BOXFREQ)->isReadOnly());
+
     // A type change takes the old type's results off the screen.
     QVERIFY(s.frame()->RunCommand(ID_ENCLOSURE_SEALED));
     QCOMPARE(Shown(view, IDC_VENTLENGTH), QString());
