@@ -105,7 +105,7 @@ constexpr MessageField kMessageFields[] = {
 };
 
 // Results that only the engine writes; the workbench shows them read-only and grey.
-constexpr int kResultFields[] = {IDC_F3,         IDC_BOXFREQ,     IDC_RIPPLE,
+constexpr int kResultFields[] = {IDC_BOXVOLUME,  IDC_F3,          IDC_BOXFREQ, IDC_RIPPLE,
                                  IDC_VENTLENGTH, IDC_FRONTBOXVOL, IDC_GAIN};
 
 // The fields each type needs, in the order the engine looks at them.
@@ -587,8 +587,11 @@ void CBackView::SetUpWorkbench() {
 }
 
 void CBackView::ApplyWorkbenchType(EnclosureType type) {
-    if (auto* tuning = Item<QLineEdit>(IDC_BOXFREQ)) {
-        tuning->setReadOnly(type != EnclosureType::Vented);
+    // Only a vented box takes a typed volume or tuning; elsewhere both are results.
+    for (const int id : {IDC_BOXVOLUME, IDC_BOXFREQ}) {
+        if (auto* edit = Item<QLineEdit>(id)) {
+            edit->setReadOnly(type != EnclosureType::Vented);
+        }
     }
     for (const int id : kResultFields) {
         auto* edit = Item<QLineEdit>(id);

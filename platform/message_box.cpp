@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/dialog.h"
 #include "platform/resource_text.h"
@@ -44,6 +45,10 @@ SaveChoice AskToSave(QWidget* owner, std::string_view text) {
     }
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), ToQString(text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    // Mnemonics, so that each answer is one key away.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     box.setTextFormat(Qt::PlainText);

@@ -242,6 +242,7 @@ bool CMainFrame::Create() {
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
         ShowMenus(ActiveChild() != nullptr);
         UpdateActions();
+        UpdateCaption();
     });
 
     m_wndToolBar = new platform::CommandToolBar(IDW_TOOLBAR, this);
@@ -438,6 +439,9 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     child->SetCloseQuestion([this](CBackFrame& closing) { return MayCloseDesign(closing); });
     m_mdiArea->addSubWindow(child, child->windowFlags());
     child->setSystemMenu(nullptr);
+    connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateCaption);
+    connect(child->View(), &form::CBackView::designNameChanged, this, &CMainFrame::UpdateCaption);
+    connect(child->View(), &form::CBackView::modifiedChanged, this, &CMainFrame::UpdateCaption);
     // Queued: while the window goes, the MDI area may still list it.
     connect(child, &QObject::destroyed, this, &CMainFrame::formsChanged, Qt::QueuedConnection);
     emit formsChanged();
@@ -517,6 +521,30 @@ bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
     child.View()->SetDesignName(DesignNameOf(path));
     child.View()->SetModified(false);
     return true;
+}
+
+void CMainFrame::UpdateCaption() {
+    if (!platform::WorkbenchEnabled()) {
+        return;
+    }
+    // Queued, so that it comes after the MDI area's own caption for a maximized form window,
+    // which would name the form twice or drop its mark.
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<CMainFrame>(this)] {
+            if (!self) {
+                return;
+            }
+            const QString program = platform::String(IDR_MAINFRAME);
+            const CBackFrame* child = self->ActiveChild();
+            self->setWindowTitle(
+                child && child->View()
+                    ? QStringLiteral("%1 - [%2%3]")
+                          .arg(program, child->View()->DesignName(),
+                               child->View()->IsModified() ? QStringLiteral("*") : QString())
+                    : program);
+        },
+        Qt::QueuedConnection);
 }
 
 void CMainFrame::OnFileNew() {
