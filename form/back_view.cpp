@@ -615,6 +615,7 @@ void CBackView::ApplyWorkbenchType(EnclosureType type) {
         m_f3Label->setText(bandPass ? QStringLiteral("Upper F3:") : QStringLiteral("F3 Point:"));
     }
     SetItemText(IDC_FRONTBOXVOL_LABEL, bandPass ? "Vented Ch.:" : "Front Box Vol.:");
+    RefreshSpokenTexts();
 }
 
 void CBackView::RelabelUnits() {
@@ -628,6 +629,7 @@ void CBackView::RelabelUnits() {
             label->setText(QString::fromUtf8(UnitLabel(Quantity::Length, m_units)));
         }
     }
+    RefreshSpokenTexts();
 }
 
 QString CBackView::FieldName(int id) const {

@@ -373,6 +373,12 @@ void TemplateWindow::NameEditsFromTheirTexts() {
     }
 }
 
+void TemplateWindow::RefreshSpokenTexts() {
+    for (const SpokenText& spoken : m_spokenTexts) {
+        Speak(spoken);
+    }
+}
+
 void TemplateWindow::Speak(const SpokenText& spoken) {
     const auto* label = qobject_cast<QLabel*>(spoken.text.data());
     if (!label || !spoken.edit) {

@@ -49,6 +49,7 @@ private slots:
     void litresDesignTheBoxOfCubicFeet();
     void aVentedBoxTunedByHandKeepsItsBoxAndTuning();
     void pastedTextsGoThroughThePasteRule();
+    void aStoppedDesignNamesItsFieldAndGoesThere();
     void aChangedDesignIsAskedAboutOnCloseAndExit();
     void aRecentFileThatIsGoneIsSaidSoAndDropped();
 };
@@ -80,6 +81,7 @@ void WorkbenchTest::litresDesignTheBoxOfCubicFeet() {
         litreLabels += label->text() == QLatin1String("liters");
     }
     QCOMPARE(litreLabels, 3);  // Vas, box volume, front box volume
+    QCOMPARE(view->GetDlgItem(IDC_VAS)->accessibleDescription(), QStringLiteral("liters"));
     // Back in cubic feet the shown values are converted and rounded as the form rounds.
     QVERIFY(s.frame()->RunCommand(ID_UNITS_FORM));
     QCOMPARE(Shown(view, IDC_VAS), QStringLiteral("2.26"));
@@ -123,6 +125,8 @@ void WorkbenchTest::aVentedBoxTunedByHandKeepsItsBoxAndTuning() {
     QVERIFY(!view->Item<QLineEdit>(IDC_BOXFREQ)->isReadOnly());
 
     // A type change takes the old type's results off the screen.
+    QVERIFY(s.frame()->RunCommand(ID_ENCLOSURE_REFLEX));
+    QCOMPARE(view->GetDlgItem(IDC_BOXVOLUME)->accessibleName(), QStringLiteral("Sealed Ch."));
     QVERIFY(s.frame()->RunCommand(ID_ENCLOSURE_SEALED));
     QCOMPARE(Shown(view, IDC_VENTLENGTH), QString());
     QVERIFY(view->Item<QLineEdit>(IDC_BOXFREQ)->isReadOnly());
@@ -152,6 +156,27 @@ void WorkbenchTest::pastedTextsGoThroughThePasteRule() {
     paste(IDC_SPEAKERCOUNT, QStringLiteral("2"));
     QVERIFY(view->GetDlgItem(IDC_ISOBARIC)->isEnabled());
     QVERIFY(view->IsModified());
+    s.messages.SetSaveAnswer(dovrek::platform::SaveChoice::Discard);
+    s.frame()->close();
+}
+
+void WorkbenchTest::aStoppedDesignNamesItsFieldAndGoesThere() {
+    Started s(kWorkbench);
+    form::CBackView* view = s.view();
+    TypeDriver(view, "2.0");
+    Type(view, IDC_FS, "");
+    Type(view, IDC_QTC, "0.707");
+    Calculate(view);
+    QCOMPARE(s.Messages(),
+             std::vector<std::string>{"This field needs a value other than 0:\nResonance (Fs)"});
+    QCOMPARE(view->window()->focusWidget(), view->GetDlgItem(IDC_FS));
+    s.messages.Clear();
+    Type(view, IDC_QTC, "0.4");  // equals Qts
+    Type(view, IDC_FS, "30");
+    Calculate(view);
+    QCOMPARE(s.Messages(), std::vector<std::string>{std::string(dovrek::msg::kQtcEqualsQts) +
+                                                    "\nCabinet Q (Qtc)"});
+    QCOMPARE(view->window()->focusWidget(), view->GetDlgItem(IDC_QTC));
     s.messages.SetSaveAnswer(dovrek::platform::SaveChoice::Discard);
     s.frame()->close();
 }
