@@ -48,6 +48,21 @@ void FieldPaste::Paste(const QString& text) {
     }
 }
 
+QMenu* FieldPaste::ContextMenu() {
+    QMenu* menu = m_edit->createStandardContextMenu();
+    // Qt names the action in some versions only; its words are the same in all.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            action->text().startsWith(pasteText)) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this,
+                    [this] { Paste(QGuiApplication::clipboard()->text()); });
+        }
+    }
+    return menu;
+}
+
 bool FieldPaste::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_edit) {
         return false;
@@ -67,14 +82,7 @@ bool FieldPaste::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::ContextMenu: {
-            QPointer<QMenu> menu = m_edit->createStandardContextMenu();
-            for (QAction* action : menu->actions()) {
-                if (action->objectName() == QLatin1String("edit-paste")) {
-                    disconnect(action, &QAction::triggered, nullptr, nullptr);
-                    connect(action, &QAction::triggered, this,
-                            [this] { Paste(QGuiApplication::clipboard()->text()); });
-                }
-            }
+            QPointer<QMenu> menu = ContextMenu();
             menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
             delete menu.data();
             return true;

@@ -11,6 +11,7 @@
 #include "engine/paste.h"
 
 class QLineEdit;
+class QMenu;
 
 namespace dovrek::form {
 
@@ -30,6 +31,8 @@ public:
 
     // Pastes `text` by the rule, as Ctrl+V would with it on the clipboard.
     void Paste(const QString& text);
+    // The field's context menu, its Paste taken by the rule; the caller owns it.
+    QMenu* ContextMenu();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,9 +4,12 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
+#include <memory>
 
 #include "engine/messages.h"
+#include "form/field_paste.h"
 #include "platform/workbench.h"
 #include "resources/ids.h"
 #include "started.h"
@@ -152,6 +155,24 @@ void WorkbenchTest::pastedTextsGoThroughThePasteRule() {
     // Litres in a cubic-feet field would be a different box: refused, the field unchanged.
     QCOMPARE(paste(IDC_VAS, QStringLiteral("64 l")), QStringLiteral("2.26"));
     QCOMPARE(s.Messages(), std::vector<std::string>{std::string(dovrek::msg::kVasInvalid)});
+    // The context menu's Paste takes the same rule.
+    s.messages.Clear();
+    auto* qes = view->Item<QLineEdit>(IDC_QES);
+    qes->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("30 Hz"));
+    auto* rule = qes->findChild<dovrek::form::FieldPaste*>();
+    QVERIFY(rule);
+    std::unique_ptr<QMenu> menu(rule->ContextMenu());
+    int pastes = 0;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QStringLiteral("&Paste"))) {
+            action->trigger();
+            ++pastes;
+        }
+    }
+    QCOMPARE(pastes, 1);
+    QCOMPARE(qes->text(), QStringLiteral("0.40"));
+    QCOMPARE(s.Messages(), std::vector<std::string>{std::string(dovrek::msg::kQesInvalid)});
     // The pasted count ran the count rule as typing does.
     paste(IDC_SPEAKERCOUNT, QStringLiteral("2"));
     QVERIFY(view->GetDlgItem(IDC_ISOBARIC)->isEnabled());
