@@ -65,8 +65,6 @@ constexpr int kPlainInputs[] = {IDC_VAS,      IDC_FS,        IDC_QES,    IDC_QTS
                                 IDC_VENTDIAM, IDC_VENTCOUNT, IDC_SVALUE, IDC_F3L};
 
 bool g_responseCurveEnabled = false;
-// The workbench shows the attract screen at start-up, not for every further form.
-bool g_attractScreenShown = false;
 
 // The workbench's rules for the fields a user types into: the paste rule and the message
 // that names each field's refused text.
@@ -212,8 +210,7 @@ void CBackView::OnInitialUpdate() {
         frame->showMaximized();
     }
     m_idle.Rearm();
-    if (!platform::WorkbenchEnabled() || !g_attractScreenShown) {
-        g_attractScreenShown = true;
+    if (m_attractAtFirstDisplay) {
         idle::CIdleScreenDlg screen;
         screen.DoModal();
     }

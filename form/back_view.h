@@ -27,6 +27,9 @@ public:
 
     // The first display: shows the attract screen, then the sealed layout.
     void OnInitialUpdate() override;
+    // Whether the first display shows the attract screen: always, but in the workbench only
+    // for the program's first form. Set before the first display.
+    void SetAttractAtFirstDisplay(bool show) { m_attractAtFirstDisplay = show; }
 
     // The type switch of the Enclosure menu: enabled rows follow the type, and the result
     // texts of the record are emptied (the fields keep showing theirs until the next show).
@@ -122,6 +125,7 @@ private:
     DesignUnits m_units = DesignUnits::Form;
     // The workbench: the Box Frequency field holds the user's chosen tuning.
     bool m_bTuningChosen = false;
+    bool m_attractAtFirstDisplay = true;
     QList<QPointer<QLabel>> m_volumeUnits;
     QList<QPointer<QLabel>> m_lengthUnits;
     QPointer<QLabel> m_boxVolumeLabel;

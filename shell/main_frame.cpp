@@ -445,6 +445,9 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     // Queued: while the window goes, the MDI area may still list it.
     connect(child, &QObject::destroyed, this, &CMainFrame::formsChanged, Qt::QueuedConnection);
     emit formsChanged();
+    // The workbench greets once, at start-up; later forms open straight away.
+    child->View()->SetAttractAtFirstDisplay(!platform::WorkbenchEnabled() || !m_greeted);
+    m_greeted = true;
     QPointer<CBackFrame> guard(child);
     child->View()->InitialUpdate();
     if (!guard) {

@@ -175,6 +175,7 @@ private:
     int m_designCount = 0;  // the N of "Design N" for the next new form window
     int m_command = 0;      // the command being dispatched, for slots that serve several
     bool m_closingAll = false;
+    bool m_greeted = false;  // the first form window's attract screen has been shown
     DesignUnits m_units = DesignUnits::Form;  // what new form windows start with
 };
 

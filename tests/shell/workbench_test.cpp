@@ -210,6 +210,8 @@ void WorkbenchTest::aChangedDesignIsAskedAboutOnCloseAndExit() {
     form::CBackView* second = s.view();
     QCOMPARE(second->DesignName(), QStringLiteral("Design 2"));
     QCOMPARE(s.frame()->Views().size(), 2);
+    // Only the first form window greeted with the attract screen.
+    QCOMPARE(s.modals.Captions().size(), std::size_t(1));
     Type(second, IDC_VAS, "2");
     CBackFrame* child = CBackFrame::Of(second);
     QVERIFY(child->isWindowModified());
