@@ -12,7 +12,11 @@ namespace dovrek::shell {
 
 CBackFrame::CBackFrame() {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The workbench's forms can be closed, minimized and maximized from their own caption.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   (platform::WorkbenchEnabled()
+                        ? Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint
+                        : Qt::WindowFlags()));
     setSystemMenu(nullptr);
     setWindowIcon(QIcon(platform::ToQString(res::IconPath(res::IDR_BACKTYPE))));
     // No string 105: no caption, and no document name in any.
