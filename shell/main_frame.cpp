@@ -526,28 +526,21 @@ bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
     return true;
 }
 
-void CMainFrame::UpdateCaption() {
-    if (!platform::WorkbenchEnabled()) {
-        return;
+QString CMainFrame::Caption() const {
+    const QString program = platform::String(IDR_MAINFRAME);
+    const CBackFrame* child = ActiveChild();
+    if (!child || !child->View()) {
+        return program;
     }
-    // Queued, so that it comes after the MDI area's own caption for a maximized form window,
-    // which would name the form twice or drop its mark.
-    QMetaObject::invokeMethod(
-        this,
-        [self = QPointer<CMainFrame>(this)] {
-            if (!self) {
-                return;
-            }
-            const QString program = platform::String(IDR_MAINFRAME);
-            const CBackFrame* child = self->ActiveChild();
-            self->setWindowTitle(
-                child && child->View()
-                    ? QStringLiteral("%1 - [%2%3]")
-                          .arg(program, child->View()->DesignName(),
-                               child->View()->IsModified() ? QStringLiteral("*") : QString())
-                    : program);
-        },
-        Qt::QueuedConnection);
+    return QStringLiteral("%1 - [%2%3]")
+        .arg(program, child->View()->DesignName(),
+             child->View()->IsModified() ? QStringLiteral("*") : QString());
+}
+
+void CMainFrame::UpdateCaption() {
+    if (platform::WorkbenchEnabled()) {
+        setWindowTitle(Caption());
+    }
 }
 
 void CMainFrame::OnFileNew() {
@@ -706,6 +699,14 @@ void CMainFrame::OnViewStatusBar() {
 }
 
 bool CMainFrame::event(QEvent* event) {
+    // The MDI area writes its own caption for a maximized form window, naming it twice or
+    // without its mark; the workbench's caption is always ours.
+    if (event->type() == QEvent::WindowTitleChange && platform::WorkbenchEnabled() &&
+        windowTitle() != Caption()) {
+        QMainWindow::event(event);
+        setWindowTitle(Caption());
+        return true;
+    }
     if (event->type() == QEvent::StatusTip) {
         SetMessageText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;

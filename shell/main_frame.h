@@ -113,8 +113,8 @@ private:
     // The message of formatId for path, and a line that says why when there is one.
     void ReportFileError(int formatId, const QString& path, const QString& why = {});
     void ActivateChild(CBackFrame* child);
-    // The workbench's frame caption names the active design; while that form window is
-    // maximized, the MDI area itself adds its name to the caption.
+    // The workbench's frame caption names the active design and marks it while changed.
+    QString Caption() const;
     void UpdateCaption();
     bool SaveAs(CBackFrame& child);
     // Writes the child's design to path, which it then belongs to; reports a failure.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QtTest>
 #include <memory>
@@ -216,6 +217,13 @@ void WorkbenchTest::aChangedDesignIsAskedAboutOnCloseAndExit() {
     CBackFrame* child = CBackFrame::Of(second);
     QVERIFY(child->isWindowModified());
     QCOMPARE(child->windowTitle(), QStringLiteral("Design 2[*]"));
+    QTRY_COMPARE(s.frame()->windowTitle(),
+                 QStringLiteral("Dovrek Windows Application - [Design 2*]"));
+    s.frame()->MdiArea()->tileSubWindows();
+    QVERIFY(s.frame()->RunCommand(ID_WINDOW_FORM1));
+    QTRY_COMPARE(s.frame()->windowTitle(),
+                 QStringLiteral("Dovrek Windows Application - [Design 1]"));
+    QVERIFY(s.frame()->RunCommand(ID_WINDOW_FORM1 + 1));
 
     // Cancel keeps the form, and Exit with it keeps the program.
     QVERIFY(s.frame()->RunCommand(ID_FILE_CLOSE));
