@@ -159,16 +159,19 @@ void ApplyChosenTuning(DesignForm& form, CalcOutcome& outcome, std::string_view 
     detail::AssignFormatResult(form.m_strRipple, ripple);
     values.boxFrequency = fb;
     values.ventLength = ventLength;
+    values.ripple = ripple;
 
     outcome.notices.clear();
     if (Single(ventLength) < 0.75f) {
-        outcome.notices.push_back({std::string(msg::kLargerVentDiameter), true});
+        outcome.notices.push_back(
+            {std::string(msg::kLargerVentDiameter), DesignNotice::VentTooShort});
     }
     const float rippleSingle = Single(ripple);
     if (rippleSingle > 2.0f) {
-        outcome.notices.push_back({std::string(msg::kTooBoomy), false});
+        outcome.notices.push_back({std::string(msg::kTooBoomy), DesignNotice::TooBoomy});
     } else if (rippleSingle < -2.0f) {
-        outcome.notices.push_back({std::string(msg::kExcessiveCancellation), false});
+        outcome.notices.push_back(
+            {std::string(msg::kExcessiveCancellation), DesignNotice::ExcessiveCancellation});
     }
 }
 

@@ -58,7 +58,12 @@ bool UsedBy(const TypeRow& row, EnclosureType type) {
     return false;
 }
 
+// The coupling group's buttons by position, which is the coupling each one stands for.
 constexpr int kCouplingButtons[] = {IDC_ACOUSTIC_COUPLED, IDC_ISOBARIC, IDC_ACOUSTIC_ISOBARIC};
+
+DriverCoupling CouplingOfButton(std::size_t position) {
+    return static_cast<DriverCoupling>(position);
+}
 
 // Fields whose typing counts as activity and nothing more.
 constexpr int kPlainInputs[] = {IDC_VAS,      IDC_FS,        IDC_QES,    IDC_QTS, IDC_QTC,
@@ -231,8 +236,7 @@ void CBackView::OnInitialUpdate() {
     for (const int id : kCouplingButtons) {
         EnableWindow(id, false);
     }
-    m_dlgSuitability.m_fEBP = -1.0f;
-    m_dlgSuitability.m_strEBP = FormatResult(-1.0);
+    m_suitability.reset();
     if (g_responseCurveEnabled) {
         ShowResponseArea();
     }
@@ -354,6 +358,12 @@ void CBackView::ApplyTypeColumn(EnclosureType type) {
     }
 }
 
+void CBackView::EnableCouplingButtons(CouplingSet couplings) {
+    for (std::size_t i = 0; i < std::size(kCouplingButtons); ++i) {
+        EnableWindow(kCouplingButtons[i], couplings.Contains(CouplingOfButton(i)));
+    }
+}
+
 void CBackView::SetEnclosureType(EnclosureType type) {
     if (type == m_record.m_nEnclosureType) {
         return;
@@ -406,12 +416,7 @@ void CBackView::ShowDesign(const DesignForm& saved) {
     UpdateData(false);
     // The count rule decides the buttons' states; the saved choice among them stands.
     DesignForm probe = design;
-    const SpeakerCountAnswer answer = ApplySpeakerCount(probe);
-    const CouplingButtons buttons =
-        answer.action == SpeakerCountAction::Applied ? answer.buttons : CouplingButtons{};
-    EnableWindow(IDC_ACOUSTIC_COUPLED, buttons.acousticCoupled);
-    EnableWindow(IDC_ISOBARIC, buttons.isobaric);
-    EnableWindow(IDC_ACOUSTIC_ISOBARIC, buttons.acousticIsobaric);
+    EnableCouplingButtons(ApplySpeakerCount(probe).couplings);
     if (platform::WorkbenchEnabled()) {
         // The file keeps no mark of a chosen tuning: its Box Frequency is a result.
         m_bTuningChosen = false;
@@ -478,13 +483,27 @@ void CBackView::OnTimer(int) {
     m_idle.OnTick();
 }
 
+void CBackView::ShowNotices(const CalcOutcome& outcome) {
+    // The warnings come while the previous results are still on the screen.
+    for (const CalcNotice& notice : outcome.notices) {
+        platform::ShowMessage(notice.text);
+        // A vent too short is mended in the vent's own field.
+        if (notice.kind == DesignNotice::VentTooShort) {
+            SetFocus(IDC_VENTDIAM);
+        }
+    }
+}
+
 void CBackView::OnCalculate() {
     if (platform::WorkbenchEnabled()) {
         OnCalculateWorkbench();
         return;
     }
     UpdateData(true);
-    const CalcOutcome outcome = CalculateDesign(m_record, m_dlgSuitability);
+    const CalcOutcome outcome = CalculateDesign(m_record);
+    if (outcome.suitability) {
+        m_suitability = outcome.suitability;
+    }
     switch (outcome.status) {
         case CalcStatus::Rejected:
             platform::ShowMessage(outcome.message);
@@ -492,13 +511,7 @@ void CBackView::OnCalculate() {
         case CalcStatus::Incomplete:
             break;
         case CalcStatus::Completed:
-            // The warnings come while the previous results are still on the screen.
-            for (const CalcNotice& notice : outcome.notices) {
-                platform::ShowMessage(notice.text);
-                if (notice.focusVentDiameter) {
-                    SetFocus(IDC_VENTDIAM);
-                }
-            }
+            ShowNotices(outcome);
             UpdateData(false);
             UpdateResponseCurve(m_record, outcome);
             break;
@@ -517,19 +530,18 @@ void CBackView::OnSpeakerCountChange() {
             break;
         case SpeakerCountAction::Applied:
             UpdateData(false);
-            EnableWindow(IDC_ACOUSTIC_COUPLED, answer.buttons.acousticCoupled);
-            EnableWindow(IDC_ISOBARIC, answer.buttons.isobaric);
-            EnableWindow(IDC_ACOUSTIC_ISOBARIC, answer.buttons.acousticIsobaric);
+            EnableCouplingButtons(answer.couplings);
             break;
     }
 }
 
 void CBackView::OnSuitability() {
-    if (m_dlgSuitability.m_fEBP == -1.0f) {
+    if (!m_suitability) {
         platform::ShowMessage(msg::kEbpUnavailable);
         return;
     }
-    m_dlgSuitability.DoModal();
+    CSuitabilityDlg dlg(*m_suitability);
+    dlg.DoModal();
 }
 
 void CBackView::OnDimensions() {
@@ -693,14 +705,15 @@ void CBackView::OnCalculateWorkbench() {
     const bool vented = typed.m_nEnclosureType == EnclosureType::Vented;
     const std::string tuning = vented && m_bTuningChosen ? typed.m_strBoxFrequency : "";
     DesignForm design = InFormUnits(typed, m_units);
-    const SuitabilityData before = m_dlgSuitability;
-    CalcOutcome outcome = CalculateDesign(design, m_dlgSuitability);
+    CalcOutcome outcome = CalculateDesign(design);
     if (outcome.status == CalcStatus::Completed) {
         if (const std::optional<std::string_view> problem = ChosenTuningProblem(tuning)) {
             outcome.status = CalcStatus::Rejected;
             outcome.message.assign(*problem);
-            static_cast<SuitabilityData&>(m_dlgSuitability) = before;
         }
+    }
+    if (outcome.status == CalcStatus::Completed && outcome.suitability) {
+        m_suitability = outcome.suitability;
     }
     ApplyChosenTuning(design, outcome, tuning);
     const DesignForm inFormUnits = design;
@@ -708,12 +721,7 @@ void CBackView::OnCalculateWorkbench() {
     if (outcome.status != CalcStatus::Completed) {
         ReportStopped(outcome);
     } else {
-        for (const CalcNotice& notice : outcome.notices) {
-            platform::ShowMessage(notice.text);
-            if (notice.focusVentDiameter) {
-                SetFocus(IDC_VENTDIAM);
-            }
-        }
+        ShowNotices(outcome);
         m_record = design;
         UpdateData(false);
         UpdateResponseCurve(inFormUnits, outcome);

@@ -1,7 +1,7 @@
 // The design form: driver parameters in, box design out, in one form view on template 102
 // inside its child frame. It keeps the design record, answers the Enclosure menu (through the
-// frame's actions), its two buttons and the user's typing, counts idle minutes and owns the
-// suitability dialog.
+// frame's actions), its two buttons and the user's typing, counts idle minutes and keeps the
+// efficiency-bandwidth product of its last sealed or vented design for the suitability dialog.
 #pragma once
 
 #include <QColor>
@@ -60,7 +60,9 @@ public:
     EnclosureType GetEnclosureType() const { return m_record.m_nEnclosureType; }
     bool BoxVolumeEdited() const { return m_record.m_bBoxVolumeEdited; }
     const idle::IdleTimer& Idle() const { return m_idle; }
-    CSuitabilityDlg& Suitability() { return m_dlgSuitability; }
+    // Empty until a sealed or vented design completes; kept through later failures and
+    // band-pass designs.
+    const std::optional<Suitability>& LastSuitability() const { return m_suitability; }
 
     // The design's name, for captions and for the other windows that show this design: the
     // file's base name, or "Design N" while it has no file. The window that holds the form
@@ -94,9 +96,12 @@ signals:
 
 private:
     void OnCalculate();
+    void ShowNotices(const CalcOutcome& outcome);
     void OnSpeakerCountChange();
     void OnSuitability();
     void ApplyTypeColumn(EnclosureType type);
+    // Each coupling button enabled when the coupling it stands for is open to choice.
+    void EnableCouplingButtons(CouplingSet couplings);
     void ShowResponseArea();
     void UpdateResponseCurve(const DesignForm& record, const CalcOutcome& outcome);
 
@@ -118,7 +123,7 @@ private:
     // Mid grey behind the labels, units, buttons and the form itself.
     QColor m_crBackground{128, 128, 128};
     idle::IdleTimer m_idle{*this};
-    CSuitabilityDlg m_dlgSuitability;
+    std::optional<Suitability> m_suitability;
     QPointer<CResponseCurve> m_curve;
     QString m_designName;
     bool m_modified = false;

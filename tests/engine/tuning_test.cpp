@@ -33,9 +33,8 @@ struct Tuned {
 };
 
 Tuned CalculateTuned(DesignForm form, std::string_view fb, DesignUnits units) {
-    SuitabilityData suitability;
     DesignForm engine = InFormUnits(form, units);
-    CalcOutcome outcome = CalculateDesign(engine, suitability);
+    CalcOutcome outcome = CalculateDesign(engine);
     ApplyChosenTuning(engine, outcome, fb);
     ShowInUnits(engine, form, outcome, units);
     return {engine, outcome};
@@ -85,7 +84,7 @@ TEST(ChosenTuning, NoticesFollowTheChosenTuning) {
     const Tuned high = CalculateTuned(f, "60", DesignUnits::Form);
     ASSERT_EQ(high.outcome.notices.size(), 2u);
     EXPECT_EQ(high.outcome.notices[0].text, msg::kLargerVentDiameter);
-    EXPECT_TRUE(high.outcome.notices[0].focusVentDiameter);
+    EXPECT_EQ(high.outcome.notices[0].kind, DesignNotice::VentTooShort);
     EXPECT_EQ(high.outcome.notices[1].text, msg::kTooBoomy);
     EXPECT_EQ(high.form.m_strRipple, "4.86");
     // Tuned low, the same vent is long enough and the automatic short-vent notice is gone.
@@ -108,13 +107,11 @@ TEST(ChosenTuning, TextsRefusedOrIgnored) {
         f.m_strSValue = "0.7";
         f.m_strF3L = "40";
         DesignForm plain = f;
-        SuitabilityData s;
-        CalculateDesign(plain, s);
+        CalculateDesign(plain);
         EXPECT_EQ(CalculateTuned(f, "35", DesignUnits::Form).form, plain);
     }
     DesignForm plain = VentedDriver();
-    SuitabilityData s;
-    CalculateDesign(plain, s);
+    CalculateDesign(plain);
     EXPECT_EQ(CalculateTuned(VentedDriver(), "", DesignUnits::Form).form, plain);
 }
 

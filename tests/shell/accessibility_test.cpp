@@ -288,9 +288,7 @@ private slots:
             Hear("convert", convert);
         }
         {
-            form::CSuitabilityDlg suitability;
-            suitability.m_fEBP = 75.0f;
-            suitability.m_strEBP = "75.00";
+            form::CSuitabilityDlg suitability(SuitabilityOf(30.0f, 0.4f));
             Hear("suitability", suitability);
             shell::CAboutDlg about;
             Hear("about", about);
