@@ -1,9 +1,7 @@
 #include "engine/tuning.h"
 
 #include <charconv>
-#include <cmath>
 
-#include "engine/messages.h"
 #include "engine/number_internal.h"
 #include "engine/volume_math.h"
 
@@ -129,18 +127,6 @@ std::optional<std::string_view> ChosenTuningProblem(std::string_view boxFrequenc
     return std::nullopt;
 }
 
-double VentLengthFor(float vb, float fb, float diameter, std::int16_t count) {
-    // Helmholtz resonator with end correction, in inches (Dickason, "The Loudspeaker Design
-    // Cookbook"): L = R^2 x 14630000 / (Fb^2 x Vb in cubic inches) - 1.463 R, R the radius of
-    // one vent with the area of all of them.
-    const float radius = count > 1
-                             ? Single(std::pow(std::pow(double{diameter}, 2.0) * count, 0.5) * 0.5)
-                             : Single(0.5 * diameter);
-    const float t = Single(std::pow(double{fb}, 2.0) * 1728.0 * vb);
-    const float quotient = Single(std::pow(double{radius}, 2.0) * 14630000.0 / t);
-    return quotient - double{1.463f} * radius;
-}
-
 void ApplyChosenTuning(DesignForm& form, CalcOutcome& outcome, std::string_view boxFrequency) {
     float fb = 0;
     if (outcome.status != CalcStatus::Completed || form.m_nEnclosureType != EnclosureType::Vented ||
@@ -148,30 +134,19 @@ void ApplyChosenTuning(DesignForm& form, CalcOutcome& outcome, std::string_view 
         return;
     }
     DesignValues& values = outcome.values;
+    // The vented design's own steps for the box it used, from the chosen tuning on.
     const double ventLength =
         VentLengthFor(Single(values.boxVolume), fb, values.ventDiameter, values.ventCount);
-    // The vented calculation's ripple estimate after Small's alignment tables ("Vented-Box
-    // Loudspeaker Systems", 1973): 20 log10(Fb Qts / (0.4 Fs)).
-    const double ripple =
-        20.0 * std::log(fb * double{values.qts} / (double{0.4f} * values.fs)) / std::log(10.0);
+    const double ripple = VentedRipple(fb, values.qts, values.fs);
     form.m_strBoxFrequency.assign(boxFrequency);
     detail::AssignFormatResult(form.m_strVentLength, ventLength);
     detail::AssignFormatResult(form.m_strRipple, ripple);
     values.boxFrequency = fb;
     values.ventLength = ventLength;
     values.ripple = ripple;
-
     outcome.notices.clear();
-    if (Single(ventLength) < 0.75f) {
-        outcome.notices.push_back(
-            {std::string(msg::kLargerVentDiameter), DesignNotice::VentTooShort});
-    }
-    const float rippleSingle = Single(ripple);
-    if (rippleSingle > 2.0f) {
-        outcome.notices.push_back({std::string(msg::kTooBoomy), DesignNotice::TooBoomy});
-    } else if (rippleSingle < -2.0f) {
-        outcome.notices.push_back(
-            {std::string(msg::kExcessiveCancellation), DesignNotice::ExcessiveCancellation});
+    for (const DesignNotice notice : VentedNotices(ventLength, ripple)) {
+        outcome.notices.push_back({std::string(NoticeText(notice)), notice});
     }
 }
 

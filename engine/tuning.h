@@ -60,8 +60,4 @@ std::optional<std::string_view> ChosenTuningProblem(std::string_view boxFrequenc
 // vent length. Anything but a completed vented outcome is left alone.
 void ApplyChosenTuning(DesignForm& form, CalcOutcome& outcome, std::string_view boxFrequency);
 
-// Vent length in inches for a box of vb cubic feet tuned to fb Hz with `count` round vents of
-// `diameter` inches, as the vented calculation works it out (single-precision steps kept).
-double VentLengthFor(float vb, float fb, float diameter, std::int16_t count);
-
 }  // namespace dovrek
