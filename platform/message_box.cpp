@@ -4,16 +4,15 @@
 #include <QPushButton>
 
 #include "platform/dialog.h"
+#include "platform/hooks.h"
 #include "platform/resource_text.h"
-#include "platform/test_support.h"
+#include "platform/standard_ids.h"
 #include "platform/window.h"
-#include "resources/ids.h"
-#include "resources/resource_types.h"
 
 namespace dovrek::platform {
 
 std::string AppTitle() {
-    const std::string_view title = res::LoadString(res::IDS_APP_TITLE);
+    const std::string_view title = LoadString(res::IDS_APP_TITLE);
     return title.empty() ? std::string("Dovrek Windows Application") : std::string(title);
 }
 
@@ -22,8 +21,8 @@ int ShowMessage(QWidget* owner, std::string_view text) {
         owner = Dialog::FindOwner();
     }
     const std::string caption = AppTitle();
-    if (MessageRecorder* recorder = MessageRecorder::Current()) {
-        recorder->Record({std::string(text), caption, owner});
+    if (MessageHook* messages = CurrentHooks().messages) {
+        messages->Show(owner, text, caption);
         return res::IDOK;
     }
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), ToQString(text),
@@ -39,9 +38,8 @@ SaveChoice AskToSave(QWidget* owner, std::string_view text) {
         owner = Dialog::FindOwner();
     }
     const std::string caption = AppTitle();
-    if (MessageRecorder* recorder = MessageRecorder::Current()) {
-        recorder->Record({std::string(text), caption, owner});
-        return recorder->SaveAnswer();
+    if (MessageHook* messages = CurrentHooks().messages) {
+        return static_cast<SaveChoice>(messages->AskToSave(owner, text, caption));
     }
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), ToQString(text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);

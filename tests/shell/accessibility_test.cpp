@@ -19,11 +19,12 @@
 #include "platform/control_bars.h"
 #include "platform/help.h"
 #include "platform/menus.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
+#include "resources/resource_types.h"
 #include "shell/about_dlg.h"
 #include "shell/enclosure_app.h"
 #include "shell/main_frame.h"
+#include "tests/support/window_seams.h"
 #include "utilities/convert_dlg.h"
 #include "utilities/dimensions_dlg.h"
 
