@@ -137,7 +137,8 @@ void CEnclosureApp::LoadProfileSettings() {
 
 bool CEnclosureApp::SaveProfileSettings() {
     platform::ProfileSettings settings{m_recentFiles, m_previewPages, std::nullopt};
-    if (platform::WorkbenchEnabled() && Frame()) {
+    // Only a choice made from the Units menu is kept, so a run that chose none writes nothing.
+    if (platform::WorkbenchEnabled() && Frame() && Frame()->UnitsChosen()) {
         settings.units = static_cast<int>(Frame()->DefaultUnits());
     }
     return settings.Save(m_profilePath);

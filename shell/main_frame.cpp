@@ -614,6 +614,7 @@ void CMainFrame::OnUnitsForm() {
         view->SetShownUnits(DesignUnits::Form);
     }
     m_units = DesignUnits::Form;
+    m_unitsChosen = true;
 }
 
 void CMainFrame::OnUnitsMetric() {
@@ -621,6 +622,7 @@ void CMainFrame::OnUnitsMetric() {
         view->SetShownUnits(DesignUnits::Metric);
     }
     m_units = DesignUnits::Metric;
+    m_unitsChosen = true;
 }
 
 bool CMainFrame::MayCloseDesign(CBackFrame& child) {

@@ -89,9 +89,11 @@ public:
 
     void UpdateActions();
 
-    // The workbench's units for form windows opened from now on (the profile's choice).
+    // The workbench's units for form windows opened from now on (the profile's choice), and
+    // whether the user chose them from the Units menu since.
     void SetDefaultUnits(DesignUnits units) { m_units = units; }
     DesignUnits DefaultUnits() const { return m_units; }
+    bool UnitsChosen() const { return m_unitsChosen; }
 
 signals:
     void formsChanged();
@@ -177,6 +179,7 @@ private:
     bool m_closingAll = false;
     bool m_greeted = false;  // the first form window's attract screen has been shown
     DesignUnits m_units = DesignUnits::Form;  // what new form windows start with
+    bool m_unitsChosen = false;
 };
 
 }  // namespace dovrek::shell

@@ -55,6 +55,7 @@ private slots:
     void pastedTextsGoThroughThePasteRule();
     void aStoppedDesignNamesItsFieldAndGoesThere();
     void aChangedDesignIsAskedAboutOnCloseAndExit();
+    void aRunThatChoseNoUnitsWritesNoProfile();
     void aRecentFileThatIsGoneIsSaidSoAndDropped();
 };
 
@@ -93,6 +94,9 @@ void WorkbenchTest::litresDesignTheBoxOfCubicFeet() {
     QVERIFY(s.Messages().empty());
     s.messages.SetSaveAnswer(dovrek::platform::SaveChoice::Discard);
     s.frame()->close();
+    // The last choice is kept for the next run.
+    QVERIFY(s.app.SaveProfileSettings());
+    QVERIFY(ReadAll(s.ProfilePath()).contains("Units=0"));
 }
 
 void WorkbenchTest::aVentedBoxTunedByHandKeepsItsBoxAndTuning() {
@@ -245,6 +249,18 @@ void WorkbenchTest::aChangedDesignIsAskedAboutOnCloseAndExit() {
     s.messages.Clear();
     QVERIFY(s.frame()->close());
     QVERIFY(s.Messages().empty());
+}
+
+void WorkbenchTest::aRunThatChoseNoUnitsWritesNoProfile() {
+    qputenv("DOVREK_WORKBENCH", "1");
+    {
+        Started s;
+        QVERIFY(dovrek::platform::WorkbenchEnabled());
+        s.frame()->close();
+        s.app.SaveProfileSettings();
+        QVERIFY(!QFileInfo::exists(s.ProfilePath()));
+    }
+    qunsetenv("DOVREK_WORKBENCH");
 }
 
 void WorkbenchTest::aRecentFileThatIsGoneIsSaidSoAndDropped() {
