@@ -636,7 +636,7 @@ bool CMainFrame::MayCloseDesign(CBackFrame& child) {
         case platform::SaveChoice::Save:
             return child.GetDocument().SaveNeedsName()
                        ? SaveAs(child)
-                       : SaveTo(child, child.GetDocument().PathName());
+                       : SaveChildTo(child, child.GetDocument().PathName());
         case platform::SaveChoice::Discard:
             return true;
         case platform::SaveChoice::Cancel:
