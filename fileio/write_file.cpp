@@ -189,4 +189,20 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
     return {true, {}};
 }
 
+WriteResult WriteFileOrDevice(const std::string& path, std::string_view bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+        return WriteFileAtomically(path, bytes);
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return Failure(errno);
+    }
+    int error = WriteAll(fd, bytes) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? WriteResult{true, {}} : Failure(error);
+}
+
 }  // namespace dovrek::fileio

@@ -21,4 +21,9 @@ struct WriteResult {
 // save left behind.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The same for a file; a path that names a FIFO or a device (/dev/stdout, /dev/null) is
+// written in place instead, every write checked: there is no old file to keep, and
+// replacing the device's name would be wrong.
+WriteResult WriteFileOrDevice(const std::string& path, std::string_view bytes);
+
 }  // namespace dovrek::fileio

@@ -146,7 +146,7 @@ inline constexpr int IDS_FILE_SAVE_AS_TITLE = 3002;
 inline constexpr int IDS_ALL_FILES_FILTER = 3003;
 inline constexpr int IDS_UNTITLED = 3004;
 inline constexpr int IDS_FAILED_TO_OPEN_DOC = 3005;  // %1: the file's name
-inline constexpr int IDS_FAILED_TO_SAVE_DOC = 3006;  // %1: the file's name
+inline constexpr int IDS_FAILED_TO_SAVE_DOC = 3006;  // %1: the file's name, %2: why
 
 // Control bars.
 inline constexpr int IDW_TOOLBAR = 59392;

@@ -7,7 +7,9 @@
 
 #include "designio/design_file.h"
 #include "shell/back_doc.h"
+#include "tests/support/failing_commit.h"
 #include "tests/support/files.h"
+#include "tests/support/full_disk.h"
 
 using dovrek::DesignForm;
 using dovrek::EnclosureType;
@@ -45,6 +47,8 @@ private slots:
     void aSaveReplacesTheFileWhole();
     void aFailedSaveLeavesTheFileAsItWas_data();
     void aFailedSaveLeavesTheFileAsItWas();
+    void aFailedCommitKeepsTheOldDesignAndSaysWhy_data();
+    void aFailedCommitKeepsTheOldDesignAndSaysWhy();
     void aSaveAsksForANameUnlessTheFileIsADesignOrEmpty();
     void openingSaysWhatTheFileGives_data();
     void openingSaysWhatTheFileGives();
@@ -92,6 +96,45 @@ void DocumentTest::aFailedSaveLeavesTheFileAsItWas() {
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
     QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{"old.box"});
+}
+
+void DocumentTest::aFailedCommitKeepsTheOldDesignAndSaysWhy_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("reason");
+    // On a real full disk where this process may mount one, else through the seam.
+    QTest::newRow("disk full") << -1 << QString("No space left on device.");
+    QTest::newRow("sync fails") << int(testfiles::CommitStep::Fsync)
+                                << QString("Input/output error.");
+    QTest::newRow("rename fails") << int(testfiles::CommitStep::Rename)
+                                  << QString("Input/output error.");
+}
+
+void DocumentTest::aFailedCommitKeepsTheOldDesignAndSaysWhy() {
+    QFETCH(int, step);
+    QFETCH(QString, reason);
+    QTemporaryDir scratch;
+    const testfiles::FullDisk disk;
+    const bool onFullDisk = step < 0 && disk.Mounted();
+    const QString folder =
+        onFullDisk ? QString::fromStdString(disk.Path("")).chopped(1) : scratch.path();
+    const QString path = folder + "/design.box";
+    QVERIFY(CBackDoc::SaveTo(path, Sealed()));
+    DesignForm vented = Sealed();
+    vented.m_nEnclosureType = EnclosureType::Vented;
+    QString why;
+    if (onFullDisk) {
+        QVERIFY(disk.Fill());
+        QVERIFY(!CBackDoc::SaveTo(path, vented, &why));
+    } else {
+        const testfiles::FailingCommit failing(
+            step < 0 ? testfiles::CommitStep::Write : testfiles::CommitStep(step),
+            step < 0 ? ENOSPC : EIO);
+        QVERIFY(!CBackDoc::SaveTo(path, vented, &why));
+    }
+    QCOMPARE(why, reason);
+    QCOMPARE(ReadAll(path), Saved(Sealed()));
+    const QStringList left = QDir(folder).entryList({"*.dovrek-*"}, QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
 }
 
 void DocumentTest::aSaveAsksForANameUnlessTheFileIsADesignOrEmpty() {
