@@ -9,7 +9,9 @@
 
 #include "platform/profile.h"
 #include "platform/workbench.h"
+#include "tests/support/failing_commit.h"
 #include "tests/support/files.h"
+#include "tests/support/full_disk.h"
 
 using dovrek::platform::Profile;
 using dovrek::platform::ProfilePathFor;
@@ -32,6 +34,8 @@ private slots:
     void namesThatWouldNotReadBackAreRefused();
     void saveFailsWithoutTouchingOldFile_data();
     void saveFailsWithoutTouchingOldFile();
+    void aFailedCommitKeepsEveryByteOfTheProfile_data();
+    void aFailedCommitKeepsEveryByteOfTheProfile();
     void pathFollowsConfigHome_data();
     void pathFollowsConfigHome();
     void workbenchIsAskedForByProfileOrEnvironment_data();
@@ -279,6 +283,49 @@ void ProfileTest::saveFailsWithoutTouchingOldFile() {
     QVERIFY(!profile.Save(dir.filePath(relativePath)));
     QCOMPARE(ReadAll(dir.filePath("blocker")), QByteArray("old contents"));
     QVERIFY(QFileInfo(dir.filePath("taken.ini")).isDir());
+}
+
+void ProfileTest::aFailedCommitKeepsEveryByteOfTheProfile_data() {
+    QTest::addColumn<int>("step");
+    // On a real full disk where this process may mount one, else through the seam.
+    QTest::newRow("disk full") << -1;
+    QTest::newRow("sync fails") << int(testfiles::CommitStep::Fsync);
+    QTest::newRow("rename fails") << int(testfiles::CommitStep::Rename);
+}
+
+void ProfileTest::aFailedCommitKeepsEveryByteOfTheProfile() {
+    QFETCH(int, step);
+    QTemporaryDir scratch;
+    const testfiles::FullDisk disk;
+    const bool onFullDisk = step < 0 && disk.Mounted();
+    const QString folder =
+        onFullDisk ? QString::fromStdString(disk.Path("")).chopped(1) : scratch.path();
+    const QString path = folder + "/dovrek.ini";
+    const QByteArray old =
+        "; mine\r\n[Recent File List]\r\nFile1=/data/a.box\r\n"
+        "[Settings]\r\nPreviewPages=2\r\n[Other]\r\nkept=yes\r\n";
+    WriteAll(path, old);
+    Profile profile = Profile::Load(path);
+    RecentFileList recent;
+    recent.ReadFrom(profile);
+    recent.Add("/data/b.box");
+    recent.WriteTo(profile);
+    if (onFullDisk) {
+        QVERIFY(disk.Fill());
+        QVERIFY(!profile.Save(path));
+    } else {
+        const testfiles::FailingCommit failing(step < 0 ? testfiles::CommitStep::Write
+                                                        : testfiles::CommitStep(step));
+        QVERIFY(!profile.Save(path));
+    }
+    QCOMPARE(ReadAll(path), old);
+    const QStringList left = QDir(folder).entryList({"*.dovrek-*"}, QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    // Once the disk takes it again, the change lands.
+    if (!onFullDisk) {
+        QVERIFY(profile.Save(path));
+        QVERIFY(ReadAll(path).contains("File1=/data/b.box\r\nFile2=/data/a.box\r\n"));
+    }
 }
 
 void ProfileTest::pathFollowsConfigHome_data() {
