@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "run_process.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -238,6 +241,113 @@ TEST(PlotDesigns, NamesTheLineThatHasNoResponse) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".dovrek-") != std::string::npos) {
+            found.push_back(entry.path().filename());
+        }
+    }
+    return found;
+}
+
+// The command line built with a commit that fails at step.
+ProcessResult CalcFailingAt(const char* step, const Args& args) {
+    ::setenv("DOVREK_FAIL_COMMIT", step, 1);
+    ProcessResult r = RunProcess(DOVREK_CALC_FAILING_COMMIT, args);
+    ::unsetenv("DOVREK_FAIL_COMMIT");
+    return r;
+}
+
+// A chart that cannot be written whole leaves the old one: exit 4, the file named, no
+// temporary copy beside it.
+TEST(PlotOutput, AFailedWriteKeepsTheOldChart) {
+    struct Case {
+        const char* step;  // nullptr: a real full disk
+        const char* reason;
+    };
+    const Case cases[] = {
+        {nullptr, "No space left on device"},
+        {"fsync", "Input/output error"},
+        {"rename", "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step ? c.step : "full disk");
+        TempDir scratch;
+        const testfiles::FullDisk disk;
+        const char* step = c.step;
+        std::string folder = scratch.path;
+        if (!step && disk.Mounted()) {
+            folder = disk.Path("");
+            folder.pop_back();
+        } else if (!step) {
+            step = "write";  // no mount allowed here: the seam stands in for the disk
+        }
+        const std::string path = folder + "/chart.svg";
+        ASSERT_EQ(Calc(Concat(kSealed, {"--output", path})).exitStatus, 0);
+        const std::string old = ReadFile(path);
+        const Args args = Concat(kVented, {"--power", "100", "--output", path});
+        ProcessResult r;
+        if (step) {
+            r = CalcFailingAt(step, args);
+        } else {
+            ASSERT_TRUE(disk.Fill());
+            r = Calc(args);
+        }
+        EXPECT_EQ(r.exitStatus, 4);
+        EXPECT_EQ(r.err, "dovrek-calc: cannot write " + path + ": " + c.reason + "\n");
+        EXPECT_EQ(ReadFile(path), old);
+        EXPECT_TRUE(Temporaries(folder).empty());
+    }
+}
+
+// However it is reached, the designs' own file is never the chart's.
+TEST(PlotOutput, RefusesToWriteOverTheDesignsItReads) {
+    TempDir dir;
+    const std::string designs = dir.path + "/mine.jsonl";
+    std::ofstream(designs) << kSealedLine << "\n";
+    ASSERT_EQ(::symlink("mine.jsonl", (dir.path + "/link.jsonl").c_str()), 0);
+    ASSERT_EQ(::link(designs.c_str(), (dir.path + "/hard.jsonl").c_str()), 0);
+    for (const std::string& output : {designs, dir.path + "/link.jsonl", dir.path + "/hard.jsonl",
+                                      dir.path + "/./mine.jsonl"}) {
+        SCOPED_TRACE(output);
+        const ProcessResult r = Calc({"plot", "--designs", designs, "--output", output});
+        EXPECT_EQ(r.exitStatus, 2);
+        EXPECT_EQ(r.err, "dovrek-calc: --output " + output +
+                             " is the --designs file: the chart would replace its designs\n");
+        EXPECT_EQ(ReadFile(designs), kSealedLine + "\n");
+    }
+    // A copy is another file.
+    const std::string copy = dir.path + "/copy.jsonl";
+    std::ofstream(copy) << kSealedLine << "\n";
+    EXPECT_EQ(Calc({"plot", "--designs", designs, "--output", copy}).exitStatus, 0);
+    EXPECT_EQ(ReadFile(copy).rfind("<?xml", 0), 0u);
+}
+
+TEST(PlotDesigns, ReadsADesignAsTheFormSavedIt) {
+    const std::string saved =
+        R"({"format":"dovrek-design","version":1,"type":"vented","coupling":"none",)"
+        R"("box_volume_edited":false,"fields":{"vas":"2.0","fs":"30","qes":"0.40",)"
+        R"("qts":"0.35","qtc":"","vent_diameter":"3","vent_count":"1","s_value":"","f3l":"",)"
+        R"("speaker_count":"1","box_volume":"","f3":"","box_frequency":"","ripple":"",)"
+        R"("vent_length":"","front_box_volume":"","gain":""}})"
+        "\n";
+    const Args plot = {"plot", "--designs", "-", "--output", "-"};
+    const ProcessResult r = Calc(plot, saved);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, Calc(Concat(kVented, kToStdout)).out);
+    // The marks are checked as batch checks them.
+    std::string later = saved;
+    later.replace(later.find("\"version\":1"), 11, "\"version\":2");
+    const ProcessResult refused = Calc(plot, later);
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.err, "dovrek-calc: standard input line 1: \"version\" must be 1\n");
 }
 
 }  // namespace
