@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "designio/design_file.h"
 #include "run_process.h"
 #include "tests/support/full_disk.h"
 
@@ -331,13 +332,16 @@ TEST(PlotOutput, RefusesToWriteOverTheDesignsItReads) {
 }
 
 TEST(PlotDesigns, ReadsADesignAsTheFormSavedIt) {
-    const std::string saved =
-        R"({"format":"dovrek-design","version":1,"type":"vented","coupling":"none",)"
-        R"("box_volume_edited":false,"fields":{"vas":"2.0","fs":"30","qes":"0.40",)"
-        R"("qts":"0.35","qtc":"","vent_diameter":"3","vent_count":"1","s_value":"","f3l":"",)"
-        R"("speaker_count":"1","box_volume":"","f3":"","box_frequency":"","ripple":"",)"
-        R"("vent_length":"","front_box_volume":"","gain":""}})"
-        "\n";
+    dovrek::DesignForm form;
+    form.m_nEnclosureType = dovrek::EnclosureType::Vented;
+    form.m_strVas = "2.0";
+    form.m_strFs = "30";
+    form.m_strQes = "0.40";
+    form.m_strQts = "0.35";
+    form.m_strVentDiameter = "3";
+    form.m_strVentCount = "1";
+    form.m_strSpeakerCount = "1";
+    const std::string saved = dovrek::designio::DesignFileText(form);
     const Args plot = {"plot", "--designs", "-", "--output", "-"};
     const ProcessResult r = Calc(plot, saved);
     ASSERT_EQ(r.exitStatus, 0) << r.err;

@@ -9,9 +9,8 @@
 
 #include "platform/profile.h"
 #include "platform/workbench.h"
-#include "tests/support/failing_commit.h"
+#include "tests/support/commit_failure.h"
 #include "tests/support/files.h"
-#include "tests/support/full_disk.h"
 
 using dovrek::platform::Profile;
 using dovrek::platform::ProfilePathFor;
@@ -20,6 +19,8 @@ using dovrek::platform::RecentFileList;
 
 using testfiles::ReadAll;
 using testfiles::WriteAll;
+
+Q_DECLARE_METATYPE(testfiles::CommitFailureKind)
 
 class ProfileTest : public QObject {
     Q_OBJECT
@@ -286,20 +287,17 @@ void ProfileTest::saveFailsWithoutTouchingOldFile() {
 }
 
 void ProfileTest::aFailedCommitKeepsEveryByteOfTheProfile_data() {
-    QTest::addColumn<int>("step");
-    // On a real full disk where this process may mount one, else through the seam.
-    QTest::newRow("disk full") << -1;
-    QTest::newRow("sync fails") << int(testfiles::CommitStep::Fsync);
-    QTest::newRow("rename fails") << int(testfiles::CommitStep::Rename);
+    QTest::addColumn<testfiles::CommitFailureKind>("kind");
+    QTest::newRow("disk full") << testfiles::CommitFailureKind::DiskFull;
+    QTest::newRow("sync fails") << testfiles::CommitFailureKind::Fsync;
+    QTest::newRow("rename fails") << testfiles::CommitFailureKind::Rename;
 }
 
 void ProfileTest::aFailedCommitKeepsEveryByteOfTheProfile() {
-    QFETCH(int, step);
+    QFETCH(testfiles::CommitFailureKind, kind);
     QTemporaryDir scratch;
-    const testfiles::FullDisk disk;
-    const bool onFullDisk = step < 0 && disk.Mounted();
-    const QString folder =
-        onFullDisk ? QString::fromStdString(disk.Path("")).chopped(1) : scratch.path();
+    testfiles::CommitFailure failure(kind, scratch.path().toStdString());
+    const QString folder = QString::fromStdString(failure.Folder());
     const QString path = folder + "/dovrek.ini";
     const QByteArray old =
         "; mine\r\n[Recent File List]\r\nFile1=/data/a.box\r\n"
@@ -310,22 +308,15 @@ void ProfileTest::aFailedCommitKeepsEveryByteOfTheProfile() {
     recent.ReadFrom(profile);
     recent.Add("/data/b.box");
     recent.WriteTo(profile);
-    if (onFullDisk) {
-        QVERIFY(disk.Fill());
-        QVERIFY(!profile.Save(path));
-    } else {
-        const testfiles::FailingCommit failing(step < 0 ? testfiles::CommitStep::Write
-                                                        : testfiles::CommitStep(step));
-        QVERIFY(!profile.Save(path));
-    }
+    QVERIFY(failure.Arm());
+    QVERIFY(!profile.Save(path));
     QCOMPARE(ReadAll(path), old);
     const QStringList left = QDir(folder).entryList({"*.dovrek-*"}, QDir::Files | QDir::Hidden);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     // Once the disk takes it again, the change lands.
-    if (!onFullDisk) {
-        QVERIFY(profile.Save(path));
-        QVERIFY(ReadAll(path).contains("File1=/data/b.box\r\nFile2=/data/a.box\r\n"));
-    }
+    failure.Disarm();
+    QVERIFY(profile.Save(path));
+    QVERIFY(ReadAll(path).contains("File1=/data/b.box\r\nFile2=/data/a.box\r\n"));
 }
 
 void ProfileTest::pathFollowsConfigHome_data() {

@@ -7,9 +7,8 @@
 
 #include "designio/design_file.h"
 #include "shell/back_doc.h"
-#include "tests/support/failing_commit.h"
+#include "tests/support/commit_failure.h"
 #include "tests/support/files.h"
-#include "tests/support/full_disk.h"
 
 using dovrek::DesignForm;
 using dovrek::EnclosureType;
@@ -17,6 +16,8 @@ using dovrek::shell::CBackDoc;
 using dovrek::shell::OpenedFile;
 using testfiles::ReadAll;
 using testfiles::WriteAll;
+
+Q_DECLARE_METATYPE(testfiles::CommitFailureKind)
 
 namespace {
 
@@ -99,38 +100,29 @@ void DocumentTest::aFailedSaveLeavesTheFileAsItWas() {
 }
 
 void DocumentTest::aFailedCommitKeepsTheOldDesignAndSaysWhy_data() {
-    QTest::addColumn<int>("step");
+    QTest::addColumn<testfiles::CommitFailureKind>("kind");
     QTest::addColumn<QString>("reason");
-    // On a real full disk where this process may mount one, else through the seam.
-    QTest::newRow("disk full") << -1 << QString("No space left on device.");
-    QTest::newRow("sync fails") << int(testfiles::CommitStep::Fsync)
+    QTest::newRow("disk full") << testfiles::CommitFailureKind::DiskFull
+                               << QString("No space left on device.");
+    QTest::newRow("sync fails") << testfiles::CommitFailureKind::Fsync
                                 << QString("Input/output error.");
-    QTest::newRow("rename fails") << int(testfiles::CommitStep::Rename)
+    QTest::newRow("rename fails") << testfiles::CommitFailureKind::Rename
                                   << QString("Input/output error.");
 }
 
 void DocumentTest::aFailedCommitKeepsTheOldDesignAndSaysWhy() {
-    QFETCH(int, step);
+    QFETCH(testfiles::CommitFailureKind, kind);
     QFETCH(QString, reason);
     QTemporaryDir scratch;
-    const testfiles::FullDisk disk;
-    const bool onFullDisk = step < 0 && disk.Mounted();
-    const QString folder =
-        onFullDisk ? QString::fromStdString(disk.Path("")).chopped(1) : scratch.path();
+    testfiles::CommitFailure failure(kind, scratch.path().toStdString());
+    const QString folder = QString::fromStdString(failure.Folder());
     const QString path = folder + "/design.box";
     QVERIFY(CBackDoc::SaveTo(path, Sealed()));
     DesignForm vented = Sealed();
     vented.m_nEnclosureType = EnclosureType::Vented;
+    QVERIFY(failure.Arm());
     QString why;
-    if (onFullDisk) {
-        QVERIFY(disk.Fill());
-        QVERIFY(!CBackDoc::SaveTo(path, vented, &why));
-    } else {
-        const testfiles::FailingCommit failing(
-            step < 0 ? testfiles::CommitStep::Write : testfiles::CommitStep(step),
-            step < 0 ? ENOSPC : EIO);
-        QVERIFY(!CBackDoc::SaveTo(path, vented, &why));
-    }
+    QVERIFY(!CBackDoc::SaveTo(path, vented, &why));
     QCOMPARE(why, reason);
     QCOMPARE(ReadAll(path), Saved(Sealed()));
     const QStringList left = QDir(folder).entryList({"*.dovrek-*"}, QDir::Files | QDir::Hidden);
