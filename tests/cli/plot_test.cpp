@@ -1,6 +1,7 @@
 // dovrek-calc plot through the real binary: the SVG it writes, where it writes it, and how
 // it fails.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -324,6 +325,12 @@ TEST(PlotOutput, RefusesToWriteOverTheDesignsItReads) {
                              " is the --designs file: the chart would replace its designs\n");
         EXPECT_EQ(ReadFile(designs), kSealedLine + "\n");
     }
+    // Standard input that is the output file, as the shell's redirection gives it.
+    const int viaStdin = std::system(("'" DOVREK_CALC "' plot --designs - --output '" + designs +
+                                      "' < '" + designs + "' 2>/dev/null")
+                                         .c_str());
+    EXPECT_TRUE(WIFEXITED(viaStdin) && WEXITSTATUS(viaStdin) == 2);
+    EXPECT_EQ(ReadFile(designs), kSealedLine + "\n");
     // A copy is another file.
     const std::string copy = dir.path + "/copy.jsonl";
     std::ofstream(copy) << kSealedLine << "\n";
