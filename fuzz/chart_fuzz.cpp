@@ -1,6 +1,6 @@
 // The chart on any bytes: the bytes are the texts (title, description, legend) and, read as
 // doubles, the curves' points and a limit, so not-a-numbers, infinities and huge or tiny
-// values reach the layout. Whatever comes in, the SVG holds only characters XML allows, and
+// levels reach the layout. Whatever comes in, the SVG holds only characters XML allows, and
 // every point it draws is a finite number.
 //
 // One input asks for no more than a real chart would: a few designs, texts of a line or
