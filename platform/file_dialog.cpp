@@ -7,8 +7,8 @@
 #include <QSettings>
 
 #include "platform/resource_text.h"
+#include "platform/standard_ids.h"
 #include "platform/window.h"
-#include "resources/ids.h"
 
 namespace dovrek::platform {
 
