@@ -104,6 +104,20 @@ PlottedDesign Plotted(AnalysedDesign design, std::optional<std::string> label,
             std::move(*design.analysis), settings};
 }
 
+// What a line without a response says: the analysis's problem, the design's rejection, or
+// that it lacks a value (without naming an option, which a line does not have).
+std::string NoResponseText(const AnalysedDesign& design) {
+    switch (design.run.outcome.status) {
+        case CalcStatus::Completed:
+            return design.problem;
+        case CalcStatus::Rejected:
+            return design.run.outcome.message;
+        case CalcStatus::Incomplete:
+            break;
+    }
+    return std::string(kIncompleteLine);
+}
+
 // Why one line makes no chart: the exit status, and the problem without the line's name.
 struct LineProblem {
     int exitStatus;
@@ -152,12 +166,7 @@ public:
         }
         AnalysedDesign design = AnalyseDesign(std::move(run), settings);
         if (!design.analysis) {
-            const CalcOutcome& outcome = design.run.outcome;
-            return LineProblem{NoResponseStatus(design), outcome.status == CalcStatus::Completed
-                                                             ? design.problem
-                                                         : outcome.status == CalcStatus::Rejected
-                                                             ? outcome.message
-                                                             : std::string(kIncompleteLine)};
+            return LineProblem{NoResponseStatus(design), NoResponseText(design)};
         }
         return Plotted(std::move(design), std::move(m_label), settings);
     }

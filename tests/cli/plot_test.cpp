@@ -245,6 +245,19 @@ TEST(PlotDesigns, NamesTheLineThatHasNoResponse) {
         {"incomplete", plot, R"({"type":"sealed","fields":{}})", 3,
          "dovrek-calc: standard input line 1: Incomplete: a needed value is empty or zero.\n"},
         {"no designs", plot, "\n\n", 2, "dovrek-calc: standard input holds no designs\n"},
+        {"no response", plot,
+         WithAnalysis(R"({"type":"sealed","fields":{"vas":"2.0","fs":"30","qes":"0.30",)"
+                      R"("qts":"0.35","speaker_count":"1","qtc":"0.707"}})",
+                      R"({"power":100})"),
+         1,
+         "dovrek-calc: standard input line 1: No sound pressure, excursion or vent air speed: "
+         "Qes must be above Qts, as it is for every real driver.\n"},
+        {"coupling refused", plot,
+         R"({"type":"sealed","coupling":"isobaric","fields":{"vas":"2.0","fs":"30",)"
+         R"("qes":"0.40","qts":"0.35","speaker_count":"1","qtc":"0.707"}})",
+         2,
+         "dovrek-calc: standard input line 1: coupling isobaric refused: the \"Isobaric\" button "
+         "is disabled for a speaker count of 1\n"},
         {"missing file",
          {"plot", "--designs", dir.path + "/none.jsonl", "--output", "-"},
          "",
