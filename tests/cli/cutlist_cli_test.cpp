@@ -449,6 +449,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"LayoutWithoutAName",
                  {"--volume", "1", "--wall", "0.75", "--layout", ""},
                  "option --layout needs a file name (or - for standard output)"},
+        BadInput{"LayoutIntoAPicture",
+                 {"--volume", "1", "--wall", "0.75", "--layout", "plan.png"},
+                 "option --layout writes SVG: 'plan.png' must end in .svg (or be - for standard "
+                 "output)"},
+        BadInput{"LayoutIntoAFolder",
+                 {"--volume", "1", "--wall", "0.75", "--layout", "/tmp"},
+                 "option --layout writes SVG: '/tmp' must end in .svg (or be - for standard "
+                 "output)"},
         BadInput{"OtherJoint",
                  {"--volume", "1", "--wall", "0.75", "--joint", "rabbet"},
                  "unknown joint 'rabbet' for --joint (butt)"},
