@@ -9,6 +9,7 @@
 #include <variant>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "chart/svg.h"
@@ -19,6 +20,7 @@
 #include "cli/design_job.h"
 #include "cli/stream_io.h"
 #include "designio/design_reader.h"
+#include "fileio/write_file.h"
 
 namespace dovrek::cli {
 
@@ -33,29 +35,17 @@ std::string ShownPath(std::string_view path) {
     return out;
 }
 
-// The chart goes out whole or the command fails: a short write, a full disk or a failed
-// close are all exit 4, naming the file.
+// The chart goes out whole or the command fails, and a failed write leaves the old chart as
+// it was: exit 4, naming the file.
 int WriteChart(const std::string& svg, const std::string& path) {
     if (path == "-") {
         std::fwrite(svg.data(), 1, svg.size(), stdout);
         return kCompleted;  // main flushes and reports a failure
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    int error = file ? 0 : errno;
-    if (file) {
-        const bool written =
-            std::fwrite(svg.data(), 1, svg.size(), file) == svg.size() && std::fflush(file) == 0;
-        error = written ? 0 : errno;
-        if (std::fclose(file) != 0 && error == 0) {
-            error = errno;
-        }
-        if (!written && error == 0) {
-            error = EIO;
-        }
-    }
-    if (error != 0) {
+    const fileio::WriteResult result = fileio::WriteFileAtomically(path, svg);
+    if (!result.ok) {
         std::fprintf(stderr, "dovrek-calc: cannot write %s: %s\n", ShownPath(path).c_str(),
-                     std::strerror(error));
+                     result.reason.c_str());
         return kIoError;
     }
     return kCompleted;
@@ -388,6 +378,14 @@ std::vector<chart::Quantity> PanelsOf(const ParsedArgs& parsed) {
 int PlotDesignFile(const ParsedArgs& parsed, const std::string& file, const std::string& output) {
     if (file.empty()) {
         throw UsageError("--designs needs a file (or - for standard input)");
+    }
+    // The designs are read before the chart is written: it would replace them.
+    struct stat in {};
+    struct stat out {};
+    if (output != "-" && ::stat(file.c_str(), &in) == 0 && ::stat(output.c_str(), &out) == 0 &&
+        in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+        throw UsageError("--output " + Quoted(output) +
+                         " is the --designs file; the chart would replace it");
     }
     if (!parsed.Positionals().empty()) {
         throw UsageError("--designs takes no enclosure type: each line has its own");
