@@ -1,18 +1,18 @@
 #include "platform/message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/dialog.h"
+#include "platform/hooks.h"
 #include "platform/resource_text.h"
-#include "platform/test_support.h"
+#include "platform/standard_ids.h"
 #include "platform/window.h"
-#include "resources/ids.h"
-#include "resources/resource_types.h"
 
 namespace dovrek::platform {
 
 std::string AppTitle() {
-    const std::string_view title = res::LoadString(res::IDS_APP_TITLE);
+    const std::string_view title = LoadString(res::IDS_APP_TITLE);
     return title.empty() ? std::string("Dovrek Windows Application") : std::string(title);
 }
 
@@ -21,8 +21,8 @@ int ShowMessage(QWidget* owner, std::string_view text) {
         owner = Dialog::FindOwner();
     }
     const std::string caption = AppTitle();
-    if (MessageRecorder* recorder = MessageRecorder::Current()) {
-        recorder->Record({std::string(text), caption, owner});
+    if (MessageHook* messages = CurrentHooks().messages) {
+        messages->Show(owner, text, caption);
         return res::IDOK;
     }
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), ToQString(text),
@@ -31,6 +31,34 @@ int ShowMessage(QWidget* owner, std::string_view text) {
     ApplyDialogColors(&box);
     box.exec();
     return res::IDOK;
+}
+
+SaveChoice AskToSave(QWidget* owner, std::string_view text) {
+    if (!owner) {
+        owner = Dialog::FindOwner();
+    }
+    const std::string caption = AppTitle();
+    if (MessageHook* messages = CurrentHooks().messages) {
+        return static_cast<SaveChoice>(messages->AskToSave(owner, text, caption));
+    }
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), ToQString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    // Mnemonics, so that each answer is one key away.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setTextFormat(Qt::PlainText);
+    ApplyDialogColors(&box);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
 }
 
 int ShowMessage(std::string_view text) {

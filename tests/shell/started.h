@@ -12,11 +12,11 @@
 #include "form/back_view.h"
 #include "platform/application.h"
 #include "platform/file_dialog.h"
-#include "platform/test_support.h"
 #include "shell/back_frame.h"
 #include "shell/enclosure_app.h"
 #include "shell/main_frame.h"
 #include "tests/support/files.h"
+#include "tests/support/window_seams.h"
 
 namespace shelltest {
 
@@ -65,5 +65,14 @@ struct Started {
     }
     std::vector<std::string> Messages() const { return messages.Texts(); }
 };
+
+// Replaces what a field of the form shows by typing, as a user does.
+inline void Type(form::CBackView* view, int id, const QString& text) {
+    auto* edit = view->Item<QLineEdit>(id);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
 
 }  // namespace shelltest
