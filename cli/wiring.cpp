@@ -1,4 +1,5 @@
 // dovrek-calc wiring: every way to wire equal drivers to one channel, and its load.
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -52,6 +53,11 @@ std::string_view DriversName(const DriverWiringChoice& w) {
     return w.strings == 1 ? "series" : w.perString == 1 ? "parallel" : "series-parallel";
 }
 
+// As in the dialogs, a load beyond single precision is "Infinite"; JSON has no word for it.
+bool BeyondSinglePrecision(double ohms) {
+    return !(ohms <= FLT_MAX);
+}
+
 }  // namespace
 
 int RunWiringCommand(std::span<const std::string_view> args) {
@@ -79,14 +85,15 @@ int RunWiringCommand(std::span<const std::string_view> args) {
             const std::string_view name = DriversName(w);
             json.Key("drivers");
             name.empty() ? json.Null() : json.String(name);
-            json.Key("strings").Int(w.strings).Key("per_string").Int(w.perString);
-            json.Key("ohms").Raw(FormatResult(w.ohms)).EndObject();
+            json.Key("strings").Int(w.strings).Key("per_string").Int(w.perString).Key("ohms");
+            BeyondSinglePrecision(w.ohms) ? json.Null() : json.Raw(FormatResult(w.ohms));
+            json.EndObject();
         }
         json.EndArray().EndObject();
         out += '\n';
     } else {
         for (const DriverWiringChoice& w : DriverWirings(int(drivers), int(coils), ohms)) {
-            out += FormatResult(w.ohms) + " ohm: ";
+            out += (BeyondSinglePrecision(w.ohms) ? "Infinite" : FormatResult(w.ohms)) + " ohm: ";
             if (two) {
                 out += w.coilsInSeries ? "coils in series, " : "coils in parallel, ";
             }
