@@ -16,6 +16,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/design_job.h"
+#include "cli/driver_options.h"
 #include "cli/stream_io.h"
 #include "designio/design_reader.h"
 
@@ -315,14 +316,15 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     defs.insert(defs.end(), AnalysisOptionDefs().begin(), AnalysisOptionDefs().end());
     defs.push_back({"output", true});
     defs.push_back({"designs", true});
-    const ParsedArgs parsed = ParseArgs(args, defs);
-    const std::optional<std::string> output = parsed.Value("output");
+    const ParsedArgs typed = ParseArgs(args, defs);
+    const std::optional<std::string> output = typed.Value("output");
     if (!output || output->empty()) {
         throw UsageError("plot needs --output FILE (or --output - for standard output)");
     }
-    if (const std::optional<std::string> file = parsed.Value("designs")) {
-        return PlotDesignFile(parsed, *file, *output);
+    if (const std::optional<std::string> file = typed.Value("designs")) {
+        return PlotDesignFile(typed, *file, *output);
     }
+    const ParsedArgs parsed = WithDriver(typed);
     const EnclosureType type = EnclosureTypeArgument(parsed, "plot");
     const AnalysisSettings settings = AnalysisSettingsFromArgs(parsed);
 

@@ -41,6 +41,10 @@ run_cases() {
     "dovrek-calc plot sealed --ou|dovrek-calc,plot,sealed,--ou|--output"
     "dovrek-calc cutlist |dovrek-calc,cutlist|bandpass sealed vented"
     "dovrek-calc cutlist --volume 1 --unit |dovrek-calc,cutlist,--volume,1,--unit|cu.ft liters"
+    "dovrek-calc drivers |dovrek-calc,drivers|add export import list remove show"
+    "dovrek-calc drivers import $here/d|dovrek-calc,drivers,import,$here/d|$here/designs.jsonl"
+    "dovrek-calc drivers import --duplicates |dovrek-calc,drivers,import,--duplicates|keep rename replace"
+    "dovrek-calc vented --library $here/n|dovrek-calc,vented,--library,$here/n|$here/notes.txt"
     "dovrek-calc cutlist vented --vent-|dovrek-calc,cutlist,vented,--vent-|--vent-diameter --vent-displacement --vent-wall"
   )
   local c line words expected got

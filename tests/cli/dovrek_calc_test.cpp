@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 "dovrek-calc: missing command (sealed, vented, bandpass, response, plot, batch, "
-                "dimensions, convert or cutlist)\n"},
+                "dimensions, convert, cutlist or drivers)\n"},
         CliCase{"UnknownCommand", {"reflex"}, 2, "", "dovrek-calc: unknown command 'reflex'\n"},
         CliCase{"UnknownOption",
                 {"sealed", "--vass", "2"},

@@ -1,0 +1,111 @@
+#include "cli/driver_options.h"
+
+#include <stdexcept>
+
+#include "designio/design_names.h"
+
+namespace dovrek::cli {
+
+namespace {
+
+struct DriverField {
+    std::string_view option;
+    std::string DesignForm::*text;
+    std::optional<double> designio::Driver::*value;
+};
+
+constexpr DriverField kDriverFields[] = {
+    {"vas", &DesignForm::m_strVas, &designio::Driver::vas},
+    {"fs", &DesignForm::m_strFs, &designio::Driver::fs},
+    {"qes", &DesignForm::m_strQes, &designio::Driver::qes},
+    {"qts", &DesignForm::m_strQts, &designio::Driver::qts},
+};
+
+// The text a user would type for the value: the library keeps litres, the form cubic feet,
+// converted by the converter's factor as --units metric converts.
+std::string FieldText(const DriverField& field, double value, Units units) {
+    const std::string text = designio::NumberText(value);
+    return field.text == &DesignForm::m_strVas && units == Units::Form ? LitresAsCubicFeet(text)
+                                                                       : text;
+}
+
+std::string NotFound(std::string_view name, const std::string& path) {
+    return "no driver named " + Quoted(name) + " in " + path;
+}
+
+}  // namespace
+
+std::string LibraryPathOf(const ParsedArgs& parsed) {
+    return parsed.Value(kLibraryOption.name).value_or(designio::DefaultLibraryPath());
+}
+
+designio::DriverLibrary ReadLibraryOrThrow(const std::string& path) {
+    designio::LibraryFile file = designio::LoadLibrary(path);
+    if (!file.ok) {
+        throw std::runtime_error("cannot read the library " + path + ": " + file.reason);
+    }
+    return std::move(file.library);
+}
+
+ParsedArgs WithDriver(ParsedArgs parsed) {
+    const std::optional<std::string> name = parsed.Value(kDriverOption.name);
+    if (!name) {
+        return parsed;
+    }
+    const std::string path = LibraryPathOf(parsed);
+    const designio::DriverLibrary library = ReadLibraryOrThrow(path);
+    const designio::Driver* driver = library.Find(*name);
+    if (driver == nullptr) {
+        throw UsageError(NotFound(*name, path));
+    }
+    const Units units = UnitsOf(parsed);
+    for (const DriverField& f : kDriverFields) {
+        if (!parsed.Has(f.option)) {
+            parsed.Add(f.option, FieldText(f, *(driver->*f.value), units));
+        }
+    }
+    // The cone only matters to an analysis with a power; --sd alone is refused.
+    if (parsed.Has("power") && !parsed.Has("sd") && driver->sd) {
+        parsed.Add("sd", designio::NumberText(*driver->sd));
+    }
+    if (parsed.Has("sd") && !parsed.Has("xmax") && driver->xmax) {
+        parsed.Add("xmax", designio::NumberText(*driver->xmax));
+    }
+    return parsed;
+}
+
+void LineDrivers::AcceptIn(designio::DesignReader& reader) {
+    reader.Accept("driver", [this](simdjson::dom::element value) -> designio::Problem {
+        if (!value.is_string()) {
+            return "\"driver\" must be a text";
+        }
+        m_name = std::string(value.get_string().value_unsafe());
+        return std::nullopt;
+    });
+}
+
+designio::Problem LineDrivers::Fill(const designio::DesignReader& reader, DesignForm& form) {
+    if (!m_name) {
+        return std::nullopt;
+    }
+    if (!m_library) {
+        m_library = designio::LoadLibrary(m_path);
+    }
+    if (!m_library->ok) {
+        return "cannot read the library " + m_path + ": " + m_library->reason;
+    }
+    const designio::Driver* driver = m_library->library.Find(*m_name);
+    if (driver == nullptr) {
+        return NotFound(*m_name, m_path);
+    }
+    for (const DriverField& f : kDriverFields) {
+        for (std::size_t i = 0; i < designio::kFieldKeys.size(); ++i) {
+            if (designio::kFieldKeys[i].text == f.text && !reader.FieldsNamed()[i]) {
+                form.*f.text = FieldText(f, *(driver->*f.value), m_units);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace dovrek::cli
