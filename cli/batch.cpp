@@ -27,6 +27,7 @@ class LineCalculator {
 public:
     LineCalculator(Units units, const std::string& libraryPath)
         : m_units(units), m_drivers(libraryPath, units) {
+        // Before the saved design's keys, whose "driver" takes only the record.
         m_drivers.AcceptIn(m_reader);
         // A saved design is a batch line with its two marks.
         designio::AcceptDesignFileKeys(m_reader);

@@ -76,8 +76,17 @@ ParsedArgs WithDriver(ParsedArgs parsed) {
 
 void LineDrivers::AcceptIn(designio::DesignReader& reader) {
     reader.Accept("driver", [this](simdjson::dom::element value) -> designio::Problem {
+        if (value.is_object()) {
+            // A saved design's own record stands for itself, whatever the library holds.
+            designio::Driver record;
+            if (designio::Problem problem = designio::ReadDriverObject(value, record)) {
+                return "\"driver\": " + *problem;
+            }
+            m_record = std::move(record);
+            return std::nullopt;
+        }
         if (!value.is_string()) {
-            return "\"driver\" must be a text";
+            return "\"driver\" must be a name or a driver's record";
         }
         m_name = std::string(value.get_string().value_unsafe());
         return std::nullopt;
@@ -85,18 +94,21 @@ void LineDrivers::AcceptIn(designio::DesignReader& reader) {
 }
 
 designio::Problem LineDrivers::Fill(const designio::DesignReader& reader, DesignForm& form) {
-    if (!m_name) {
-        return std::nullopt;
+    const designio::Driver* driver = m_record ? &*m_record : nullptr;
+    if (m_name) {
+        if (!m_library) {
+            m_library = designio::LoadLibrary(m_path);
+        }
+        if (!m_library->ok) {
+            return "cannot read the library " + m_path + ": " + m_library->reason;
+        }
+        driver = m_library->library.Find(*m_name);
+        if (driver == nullptr) {
+            return NotFound(*m_name, m_path);
+        }
     }
-    if (!m_library) {
-        m_library = designio::LoadLibrary(m_path);
-    }
-    if (!m_library->ok) {
-        return "cannot read the library " + m_path + ": " + m_library->reason;
-    }
-    const designio::Driver* driver = m_library->library.Find(*m_name);
     if (driver == nullptr) {
-        return NotFound(*m_name, m_path);
+        return std::nullopt;
     }
     for (const DriverField& f : kDriverFields) {
         for (std::size_t i = 0; i < designio::kFieldKeys.size(); ++i) {

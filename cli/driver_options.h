@@ -25,20 +25,25 @@ designio::DriverLibrary ReadLibraryOrThrow(const std::string& path);
 // the options not given. An unknown name is a UsageError.
 ParsedArgs WithDriver(ParsedArgs parsed);
 
-// A batch line's "driver": reader takes the key, Fill completes the line's form after a
-// read. The library is read once, at the first line that names a driver.
+// A batch line's "driver", a library's name or a saved design's record: reader takes the key, Fill
+// completes the line's form after a read. The library is read once, at the first line that names a
+// driver.
 class LineDrivers {
 public:
     LineDrivers(std::string libraryPath, Units units)
         : m_path(std::move(libraryPath)), m_units(units) {}
     void AcceptIn(designio::DesignReader& reader);
-    void StartLine() { m_name.reset(); }
+    void StartLine() {
+        m_name.reset();
+        m_record.reset();
+    }
     designio::Problem Fill(const designio::DesignReader& reader, DesignForm& form);
 
 private:
     std::string m_path;
     Units m_units;
     std::optional<std::string> m_name;
+    std::optional<designio::Driver> m_record;
     std::optional<designio::LibraryFile> m_library;
 };
 

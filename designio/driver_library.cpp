@@ -166,11 +166,16 @@ Problem CheckDriver(const Driver& d) {
 }
 
 Problem ReadDriverLine(DesignReader& reader, std::string_view line, Driver& driver) {
-    driver = Driver{};
     simdjson::dom::element root;
     if (Problem problem = reader.ReadValue(line, root)) {
+        driver = Driver{};
         return problem;
     }
+    return ReadDriverObject(root, driver);
+}
+
+Problem ReadDriverObject(simdjson::dom::element root, Driver& driver) {
+    driver = Driver{};
     if (!root.is_object()) {
         return "not a driver object";
     }
@@ -189,7 +194,10 @@ Problem ReadDriverLine(DesignReader& reader, std::string_view line, Driver& driv
             if (!value.is_string()) {
                 return '"' + std::string(key) + "\" must be a text";
             }
-            driver.*t->text = std::string(value.get_string().value_unsafe());
+            // An empty text says no more than an absent one, as in a spreadsheet's cell.
+            if (const std::string_view text = value.get_string().value_unsafe(); !text.empty()) {
+                driver.*t->text = std::string(text);
+            }
         } else if (const DriverNumber* n = NumberKey(key)) {
             if (value.is_null() && !n->required) {
                 continue;

@@ -69,6 +69,8 @@ Problem CheckDriver(const Driver& driver);
 
 // A driver from one line of JSON, checked; reader keeps its parser from line to line.
 Problem ReadDriverLine(DesignReader& reader, std::string_view line, Driver& driver);
+// The same from a value the reader has checked already (a design file's "driver").
+Problem ReadDriverObject(simdjson::dom::element value, Driver& driver);
 // The line a driver is written as, without its line break.
 std::string DriverLine(const Driver& driver);
 
