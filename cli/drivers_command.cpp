@@ -237,20 +237,18 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& reason)
     return got == 0;
 }
 
-enum class Duplicates { Keep, Replace, Rename };
-
 int Import(const ParsedArgs& parsed, const std::string& path) {
     if (parsed.Positionals().size() != 1) {
         throw UsageError("drivers import needs one file (or - for standard input)");
     }
-    Duplicates duplicates = Duplicates::Keep;
-    if (const std::optional<std::string> rule = parsed.Value("duplicates")) {
-        if (*rule == "replace") {
-            duplicates = Duplicates::Replace;
-        } else if (*rule == "rename") {
-            duplicates = Duplicates::Rename;
-        } else if (*rule != "keep") {
-            throw UsageError("unknown rule " + Quoted(*rule) +
+    designio::DuplicateRule rule = designio::DuplicateRule::Keep;
+    if (const std::optional<std::string> name = parsed.Value("duplicates")) {
+        if (*name == "replace") {
+            rule = designio::DuplicateRule::Replace;
+        } else if (*name == "rename") {
+            rule = designio::DuplicateRule::Rename;
+        } else if (*name != "keep") {
+            throw UsageError("unknown rule " + Quoted(*name) +
                              " for --duplicates (keep, replace or rename)");
         }
     }
@@ -267,46 +265,18 @@ int Import(const ParsedArgs& parsed, const std::string& path) {
         Print(stderr, "dovrek-calc: " + file + ": " + import.problem + "; nothing imported\n");
         return kRejected;
     }
-    std::string out;
-    int took = 0;
-    int skipped = 0;
-    int refused = 0;
-    for (const designio::ImportLine& line : import.lines) {
-        out += "line " + std::to_string(line.number) + ": ";
-        if (!line.driver) {
-            out += "refused: " + line.problem + "\n";
-            ++refused;
-            continue;
-        }
-        Driver driver = *line.driver;
-        const bool inUse = library.Find(driver.name) != nullptr;
-        if (inUse && duplicates == Duplicates::Keep) {
-            out += "skipped " + Name(driver.name) + ": the library has a driver of that name\n";
-            ++skipped;
-            continue;
-        }
-        if (inUse && duplicates == Duplicates::Replace) {
-            library.Replace(driver.name, driver);
-            out += "took " + Name(driver.name) + ", replacing the one in the library\n";
-        } else if (inUse) {
-            driver.name = library.FreeName(driver.name);
-            library.Add(driver);
-            out += "took " + Name(line.driver->name) + " as " + Name(driver.name) + "\n";
-        } else {
-            library.Add(driver);
-            out += "took " + Name(driver.name) + "\n";
-        }
-        ++took;
-    }
-    if (took > 0) {
+    const designio::ImportReport report = designio::ApplyImport(library, import, rule);
+    if (report.took > 0) {
         if (const int status = Save(path, library); status != kCompleted) {
             return status;
         }
     }
-    out += "Took " + std::to_string(took) + ", skipped " + std::to_string(skipped) + ", refused " +
-           std::to_string(refused) + ": " + path + "\n";
-    Print(stdout, out);
-    return refused > 0 ? kRejected : kCompleted;
+    std::string out;
+    for (const std::string& line : report.lines) {
+        out += line + "\n";
+    }
+    Print(stdout, out + report.Summary() + ": " + path + "\n");
+    return report.refused > 0 ? kRejected : kCompleted;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

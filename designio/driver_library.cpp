@@ -160,6 +160,21 @@ std::string NumberText(double value) {
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
+std::string RoundedText(double value, int decimals) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0') {
+            out.pop_back();
+        }
+        if (out.back() == '.') {
+            out.pop_back();
+        }
+    }
+    return out;
+}
+
 Problem CheckDriver(const Driver& d) {
     const auto text = [](const std::optional<double>& v) { return v ? NumberText(*v) : ""; };
     return CheckWith(d, text(d.qes), text(d.qts), text(d.qms));
@@ -620,6 +635,60 @@ void AppendCsvCell(std::string& out, std::string_view cell) {
 }
 
 }  // namespace
+
+std::string ImportReport::Summary() const {
+    return "Took " + std::to_string(took) + ", skipped " + std::to_string(skipped) + ", refused " +
+           std::to_string(refused);
+}
+
+bool HasDuplicates(const DriverLibrary& library, const ImportFile& import) {
+    std::vector<std::string_view> names;
+    for (const ImportLine& line : import.lines) {
+        if (!line.driver) {
+            continue;
+        }
+        const std::string_view name = line.driver->name;
+        if (library.Find(name) != nullptr ||
+            std::find(names.begin(), names.end(), name) != names.end()) {
+            return true;
+        }
+        names.push_back(name);
+    }
+    return false;
+}
+
+ImportReport ApplyImport(DriverLibrary& library, const ImportFile& import, DuplicateRule rule) {
+    ImportReport report;
+    for (const ImportLine& line : import.lines) {
+        std::string out = "line " + std::to_string(line.number) + ": ";
+        if (!line.driver) {
+            report.lines.push_back(out + "refused: " + line.problem);
+            ++report.refused;
+            continue;
+        }
+        Driver driver = *line.driver;
+        const std::string name = QuotedName(driver.name);
+        if (library.Find(driver.name) == nullptr) {
+            library.Add(driver);
+            out += "took " + name;
+        } else if (rule == DuplicateRule::Keep) {
+            report.lines.push_back(out + "skipped " + name +
+                                   ": the library has a driver of that name");
+            ++report.skipped;
+            continue;
+        } else if (rule == DuplicateRule::Replace) {
+            library.Replace(driver.name, driver);
+            out += "took " + name + ", replacing the one in the library";
+        } else {
+            driver.name = library.FreeName(driver.name);
+            library.Add(driver);
+            out += "took " + name + " as " + QuotedName(driver.name);
+        }
+        report.lines.push_back(std::move(out));
+        ++report.took;
+    }
+    return report;
+}
 
 ImportFile ReadImport(std::string_view bytes) {
     // A spreadsheet may begin its CSV with a byte order mark.

@@ -61,6 +61,8 @@ extern const std::vector<DriverNumber> kDriverNumbers;
 
 // The shortest decimal text that reads back as the value (no exponent), as it is written.
 std::string NumberText(double value);
+// At most this many decimals, without trailing zeros: a converted value for a person to read.
+std::string RoundedText(double value, int decimals);
 
 // What is wrong with a driver's values: a required one missing or not above zero, a count
 // that is not whole, Qts not below Qes, or a Qms, Qes and Qts that disagree beyond the
@@ -136,6 +138,20 @@ struct ImportFile {
     std::vector<ImportLine> lines;
 };
 ImportFile ReadImport(std::string_view bytes);
+
+// What an import does with a driver whose name the library has: keep the library's, replace
+// it, or take the new one under a free name.
+enum class DuplicateRule { Keep, Replace, Rename };
+struct ImportReport {
+    std::vector<std::string> lines;  // one per driver line: "line 2: took \"MG12\""
+    int took = 0;
+    int skipped = 0;
+    int refused = 0;
+    std::string Summary() const;  // "Took 1, skipped 0, refused 0"
+};
+// Whether any driver of the import has a name the library holds: the question is asked once.
+bool HasDuplicates(const DriverLibrary& library, const ImportFile& import);
+ImportReport ApplyImport(DriverLibrary& library, const ImportFile& import, DuplicateRule rule);
 
 // The drivers as CSV with the header of every key, each line ending in CRLF.
 std::string DriversCsv(const std::vector<const Driver*>& drivers);

@@ -6,12 +6,16 @@
 
 #include <QColor>
 #include <QPointer>
+#include <optional>
 
+#include "designio/driver_library.h"
 #include "engine/design.h"
 #include "form/response_curve.h"
 #include "form/suitability_dlg.h"
 #include "idle/idle_timer.h"
 #include "platform/form_view.h"
+
+class QLabel;
 
 namespace dovrek::form {
 
@@ -49,6 +53,13 @@ public:
     // its speaker count allows. Nothing is calculated.
     void ShowDesign(const DesignForm& design);
 
+    // A driver from the library: its Vas (litres, shown in the form's cubic feet), Fs, Qes
+    // and Qts fill their fields, and the form shows its name until one of them is typed over.
+    void HoldDriver(const designio::Driver& driver);
+    // The record alone, as a saved design brings it back: the fields show the design's texts.
+    void SetHeldDriver(std::optional<designio::Driver> driver);
+    const std::optional<designio::Driver>& HeldDriver() const { return m_driver; }
+
     const DesignForm& Record() const { return m_record; }
     EnclosureType GetEnclosureType() const { return m_record.m_nEnclosureType; }
     bool BoxVolumeEdited() const { return m_record.m_bBoxVolumeEdited; }
@@ -69,6 +80,7 @@ private:
     void ApplyTypeColumn(EnclosureType type);
     void ShowResponseArea();
     void UpdateResponseCurve(const CalcOutcome& outcome);
+    void ShowHeldDriver();
 
     // The record: the seventeen texts, the coupling, the type and the box-volume flag.
     DesignForm m_record;
@@ -77,6 +89,8 @@ private:
     idle::IdleTimer m_idle{*this};
     CSuitabilityDlg m_dlgSuitability;
     QPointer<CResponseCurve> m_curve;
+    std::optional<designio::Driver> m_driver;
+    QPointer<QLabel> m_driverLabel;
 };
 
 }  // namespace dovrek::form

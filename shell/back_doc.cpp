@@ -72,6 +72,7 @@ OpenedFile CBackDoc::Open(const QString& path) {
         case designio::DesignFileKind::Design:
             result.opened = true;
             result.design = read.design;
+            result.driver = read.driver;
             break;
         case designio::DesignFileKind::NotADesign:
             result.why = platform::ToQString(read.why);
@@ -80,13 +81,14 @@ OpenedFile CBackDoc::Open(const QString& path) {
     return result;
 }
 
-bool CBackDoc::SaveTo(const QString& path, const DesignForm& design) {
+bool CBackDoc::SaveTo(const QString& path, const DesignForm& design,
+                      const designio::Driver* driver) {
     const QFileInfo info(path);
     QSaveFile file(path);
     if ((info.exists() && !info.isFile()) || !file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    const std::string text = designio::DesignFileText(design);
+    const std::string text = designio::DesignFileText(design, driver);
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
         file.cancelWriting();
         return false;

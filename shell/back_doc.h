@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "designio/driver_library.h"
 #include "engine/design.h"
 
 namespace dovrek::shell {
@@ -13,8 +14,9 @@ namespace dovrek::shell {
 // What a file gave: an empty form (an empty file), a design, or nothing and why.
 struct OpenedFile {
     bool opened = false;
-    std::optional<DesignForm> design;  // none for an empty file
-    QString why;                       // when not opened: one sentence
+    std::optional<DesignForm> design;        // none for an empty file
+    std::optional<designio::Driver> driver;  // the record of the driver the form held
+    QString why;                             // when not opened: one sentence
 };
 
 class CBackDoc {
@@ -37,7 +39,8 @@ public:
     static OpenedFile Open(const QString& path);
     // Writes `design` to `path` through a new file renamed over it; false when that fails,
     // and `path` is then as it was.
-    static bool SaveTo(const QString& path, const DesignForm& design);
+    static bool SaveTo(const QString& path, const DesignForm& design,
+                       const designio::Driver* driver = nullptr);
 
 private:
     QString m_pathName;

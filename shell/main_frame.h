@@ -30,6 +30,12 @@ class KeyTranslator;
 namespace dovrek::form {
 class CBackView;
 }
+namespace dovrek::drivers {
+class CSpeakerDatabaseDlg;
+}
+namespace dovrek::designio {
+struct Driver;
+}
 
 namespace dovrek::shell {
 
@@ -85,6 +91,15 @@ public:
 
     void UpdateActions();
 
+    // Tests run the Speaker Database dialog through this instead of its modal loop.
+    using DialogHook = std::function<void(drivers::CSpeakerDatabaseDlg& dialog)>;
+    void SetSpeakerDatabaseHook(DialogHook hook) { m_speakerDatabaseHook = std::move(hook); }
+
+signals:
+    // "Use in form" chose this driver for the active form: the hook for windows that take
+    // more of it than the form's four fields (Sd, Xmax, Re, Le, coils, power).
+    void driverUsedInForm(const designio::Driver& driver);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +133,7 @@ private:
     void OnBoxCalculations();
     void OnDimensions();
     void OnConversion();
+    void OnSpeakerDatabase();
     void OnViewToolbar();
     void OnViewStatusBar();
     void OnHelpIndex();
@@ -146,6 +162,7 @@ private:
     QString m_helpFilePath;
     QPointer<platform::HelpViewer> m_help;
     FileNamePrompt m_prompt;
+    DialogHook m_speakerDatabaseHook;
 };
 
 }  // namespace dovrek::shell
