@@ -195,7 +195,9 @@ Problem ReadDriverObject(simdjson::dom::element root, Driver& driver) {
         return "not a driver object";
     }
     bool named = false;
-    for (const auto [key, value] : root.get_object().value_unsafe()) {
+    // Held by value: the result that get_object answers ends with this statement.
+    const simdjson::dom::object fields = root.get_object().value_unsafe();
+    for (const auto [key, value] : fields) {
         if (key == "name") {
             if (!value.is_string()) {
                 return "\"name\" must be a text";
