@@ -244,7 +244,12 @@ std::string DriverLine(const Driver& d) {
     }
     for (const DriverNumber& n : kDriverNumbers) {
         if (const std::optional<double>& value = d.*n.value) {
-            out.append(",\"").append(n.key).append("\":").append(NumberText(*value));
+            std::string number = NumberText(*value);
+            // The strict reader takes a whole number beyond 64 bits only as a fraction.
+            if (number.size() > 18 && number.find('.') == std::string::npos) {
+                number += ".0";
+            }
+            out.append(",\"").append(n.key).append("\":").append(number);
         }
     }
     if (d.notes) {
@@ -277,7 +282,11 @@ Problem DriverFromTexts(const std::vector<std::pair<std::string, std::string>>& 
                 return std::string(n->label) + " " + QuotedName(text) + " is not a valid " +
                        (n->whole ? "whole number" : "number");
             }
-            driver.*n->value = ConvertDecimal(text);
+            // Correctly rounded, so that a value written back as its shortest text reads
+            // back as itself however many digits were typed.
+            double value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            driver.*n->value = value;
             if (key == "qes") {
                 qesText = text;
             } else if (key == "qts") {

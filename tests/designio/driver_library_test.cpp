@@ -221,3 +221,29 @@ TEST(DriverLibraryPath, FollowsTheDataHome) {
 
 }  // namespace
 }  // namespace dovrek::designio
+
+namespace dovrek::designio {
+namespace {
+
+// Found by fuzzing: a whole number beyond 64 bits was written as JSON the reader refuses,
+// and a long typed number must read back as itself from its shortest text.
+TEST(DriverLine, ReadsBackEveryNumberItWrites) {
+    Driver driver;
+    ASSERT_FALSE(DriverFromTexts({{"name", "huge"},
+                                  {"vas", "1"},
+                                  {"fs", std::string(70, '2')},
+                                  {"qes", "0.5"},
+                                  {"qts", "0.4"},
+                                  {"le", "0.000000000000000000001"}},
+                                 driver));
+    DesignReader reader;
+    Driver back;
+    EXPECT_EQ(ReadDriverLine(reader, DriverLine(driver), back), std::nullopt);
+    EXPECT_EQ(back, driver);
+    const ImportFile csv = ReadImport(DriversCsv({&driver}));
+    ASSERT_EQ(csv.lines.size(), 1u);
+    EXPECT_EQ(csv.lines[0].driver, driver);
+}
+
+}  // namespace
+}  // namespace dovrek::designio
