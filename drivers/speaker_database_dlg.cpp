@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -88,7 +87,8 @@ FieldTexts TextsOf(const Driver& d) {
 std::optional<Driver> EditInDialog(QWidget* owner, const FieldTexts& start, const QString& title) {
     QDialog dialog(owner);
     dialog.setWindowTitle(title);
-    auto* fields = new DriverFields(true, &dialog);
+    // Two columns keep every field and the buttons on a small screen.
+    auto* fields = new DriverFields(true, 2, &dialog);
     fields->ShowTexts(start);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     auto* layout = new QVBoxLayout(&dialog);
@@ -159,8 +159,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-DriverFields::DriverFields(bool editable, QWidget* parent) : QWidget(parent) {
-    auto* layout = new QFormLayout(this);
+DriverFields::DriverFields(bool editable, int columns, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QGridLayout(this);
+    const int count = int(designio::kDriverTexts.size() + designio::kDriverNumbers.size());
+    const int rows = (count + columns - 1) / columns;
     const auto add = [&](std::string_view key, std::string_view label, std::string_view unit) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(Q(key));
@@ -169,7 +171,9 @@ DriverFields::DriverFields(bool editable, QWidget* parent) : QWidget(parent) {
         edit->setAccessibleDescription(Q(unit));
         auto* caption = new QLabel(LabelFor(label, unit), this);
         caption->setBuddy(edit);
-        layout->addRow(caption, edit);
+        const int at = int(m_fields.size());
+        layout->addWidget(caption, at % rows, 2 * (at / rows));
+        layout->addWidget(edit, at % rows, 2 * (at / rows) + 1);
         m_fields.emplace_back(key, edit);
     };
     for (const designio::DriverText& t : designio::kDriverTexts) {
@@ -247,9 +251,8 @@ CSpeakerDatabaseDlg::CSpeakerDatabaseDlg(std::string libraryPath, QWidget* owner
     m_notice = new QLabel(this);
     m_notice->setWordWrap(true);
     m_notice->setTextFormat(Qt::PlainText);
-    m_notice->setAccessibleName(QStringLiteral("Library notice"));
 
-    m_fields = new DriverFields(false, this);
+    m_fields = new DriverFields(false, 1, this);
 
     auto* buttons = new QVBoxLayout;
     for (const ButtonDef& b : kButtons) {

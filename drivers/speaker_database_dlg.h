@@ -29,7 +29,7 @@ class DriverFields : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DriverFields(bool editable, QWidget* parent = nullptr);
+    DriverFields(bool editable, int columns, QWidget* parent = nullptr);
     void Show(const designio::Driver* driver);
     void ShowTexts(const FieldTexts& texts);
     FieldTexts Texts() const;

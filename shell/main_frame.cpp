@@ -492,7 +492,6 @@ void CMainFrame::OnSpeakerDatabase() {
     }
     drivers::CSpeakerDatabaseDlg dialog(designio::DefaultLibraryPath(), this);
     const QPointer<form::CBackView> view = ActiveView();
-    dialog.SetFormAvailable(view != nullptr);
     dialog.formTexts = [view]() -> drivers::FieldTexts {
         if (!view) {
             return {};
@@ -508,6 +507,7 @@ void CMainFrame::OnSpeakerDatabase() {
         return {
             {"vas", vas}, {"fs", shown.m_strFs}, {"qes", shown.m_strQes}, {"qts", shown.m_strQts}};
     };
+    dialog.SetFormAvailable(view != nullptr);
     connect(&dialog, &drivers::CSpeakerDatabaseDlg::useInForm, this,
             [this, view](const designio::Driver& driver) {
                 if (view) {

@@ -102,6 +102,7 @@ void SpeakerDatabaseTest::useInFormFillsTheFormAndASaveKeepsTheRecord() {
     s.frame()->SetSpeakerDatabaseHook([&](CSpeakerDatabaseDlg& dialog) {
         QCOMPARE(dialog.Notice()->text(), QStringLiteral("Line 2 is kept as it is and not read: "
                                                          "not valid JSON."));
+        QVERIFY(dialog.Button("add")->isEnabled());
         QVERIFY(dialog.Select("MG12"));
         QTest::mouseClick(dialog.Button("use"), Qt::LeftButton);
     });
