@@ -43,6 +43,22 @@ const std::vector<DriverNumber> kDriverNumbers = {
 
 namespace {
 
+// Each line that holds more than blanks, with its number in the file; the last one needs no
+// line break.
+template <class Visit>
+void ForEachLine(std::string_view bytes, Visit visit) {
+    std::size_t number = 0;
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        const std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        ++number;
+        if (line.find_first_not_of(" \t\r") != std::string_view::npos) {
+            visit(number, line);
+        }
+    }
+}
+
 std::string QuotedName(std::string_view text) {
     return '"' + Shortened(text) + '"';
 }
@@ -304,15 +320,7 @@ Problem DriverFromTexts(const std::vector<std::pair<std::string, std::string>>& 
 DriverLibrary DriverLibrary::Parse(std::string_view bytes) {
     DriverLibrary library;
     DesignReader reader;
-    std::size_t number = 0;
-    while (!bytes.empty()) {
-        const auto end = bytes.find('\n');
-        const std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
-            continue;
-        }
+    ForEachLine(bytes, [&](std::size_t number, std::string_view line) {
         Line entry{number, std::string(line), Driver{}, {}};
         if (Problem problem = ReadDriverLine(reader, line, *entry.driver)) {
             entry.driver.reset();
@@ -323,7 +331,7 @@ DriverLibrary DriverLibrary::Parse(std::string_view bytes) {
             entry.driver.reset();
         }
         library.m_lines.push_back(std::move(entry));
-    }
+    });
     return library;
 }
 
@@ -606,15 +614,7 @@ ImportFile ReadCsv(std::string_view bytes) {
 ImportFile ReadJsonLines(std::string_view bytes) {
     ImportFile file;
     DesignReader reader;
-    std::size_t number = 0;
-    while (!bytes.empty()) {
-        const auto end = bytes.find('\n');
-        const std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
-            continue;
-        }
+    ForEachLine(bytes, [&](std::size_t number, std::string_view line) {
         ImportLine entry;
         entry.number = number;
         Driver driver;
@@ -624,7 +624,7 @@ ImportFile ReadJsonLines(std::string_view bytes) {
             entry.driver = std::move(driver);
         }
         file.lines.push_back(std::move(entry));
-    }
+    });
     return file;
 }
 

@@ -429,7 +429,11 @@ bool CSpeakerDatabaseDlg::Save(const DriverLibrary& changed) {
 }
 
 void CSpeakerDatabaseDlg::OnNew() {
-    const std::optional<Driver> driver = editDriver({}, QStringLiteral("New Driver"));
+    AddEdited({}, QStringLiteral("New Driver"));
+}
+
+void CSpeakerDatabaseDlg::AddEdited(const FieldTexts& start, const QString& title) {
+    const std::optional<Driver> driver = editDriver(start, title);
     if (!driver) {
         return;
     }
@@ -485,19 +489,7 @@ void CSpeakerDatabaseDlg::OnDuplicate() {
     }
     Driver copy = *current;
     copy.name = m_library.FreeName(copy.name);
-    const std::optional<Driver> driver =
-        editDriver(TextsOf(copy), QStringLiteral("Duplicate Driver"));
-    if (!driver) {
-        return;
-    }
-    DriverLibrary changed = m_library;
-    if (const designio::Problem problem = changed.Add(*driver)) {
-        platform::ShowMessage(this, "The driver is refused: " + *problem + ".");
-        return;
-    }
-    if (Save(changed)) {
-        Select(driver->name);
-    }
+    AddEdited(TextsOf(copy), QStringLiteral("Duplicate Driver"));
 }
 
 void CSpeakerDatabaseDlg::OnImport() {
@@ -569,21 +561,8 @@ void CSpeakerDatabaseDlg::OnUseInForm() {
 }
 
 void CSpeakerDatabaseDlg::OnAddFromForm() {
-    if (!formTexts) {
-        return;
-    }
-    const std::optional<Driver> driver =
-        editDriver(formTexts(), QStringLiteral("Add Driver from Form"));
-    if (!driver) {
-        return;
-    }
-    DriverLibrary changed = m_library;
-    if (const designio::Problem problem = changed.Add(*driver)) {
-        platform::ShowMessage(this, "The driver is refused: " + *problem + ".");
-        return;
-    }
-    if (Save(changed)) {
-        Select(driver->name);
+    if (formTexts) {
+        AddEdited(formTexts(), QStringLiteral("Add Driver from Form"));
     }
 }
 

@@ -88,6 +88,8 @@ private:
     void ApplyFilter();
     void UpdateButtons();
     bool Save(const designio::DriverLibrary& changed);
+    // A driver from the edit dialog added to the library and chosen in the list.
+    void AddEdited(const FieldTexts& start, const QString& title);
 
     std::string m_path;
     designio::DriverLibrary m_library;
