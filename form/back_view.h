@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 #include "designio/driver_library.h"
@@ -59,6 +60,9 @@ public:
     // The record alone, as a saved design brings it back: the fields show the design's texts.
     void SetHeldDriver(std::optional<designio::Driver> driver);
     const std::optional<designio::Driver>& HeldDriver() const { return m_driver; }
+    // Runs a dialog opened for this form from elsewhere (the frame's Speaker Database) as
+    // the form's own handlers run theirs: its idle count stopped until the dialog is gone.
+    void RunForForm(const std::function<void()>& dialog);
 
     const DesignForm& Record() const { return m_record; }
     EnclosureType GetEnclosureType() const { return m_record.m_nEnclosureType; }

@@ -43,6 +43,11 @@ void CBackView::HoldDriver(const designio::Driver& driver) {
     SetHeldDriver(driver);
 }
 
+void CBackView::RunForForm(const std::function<void()>& dialog) {
+    const idle::IdleBracket bracket(m_idle);
+    dialog();
+}
+
 void CBackView::SetHeldDriver(std::optional<designio::Driver> driver) {
     m_driver = std::move(driver);
     ShowHeldDriver();

@@ -516,10 +516,17 @@ void CMainFrame::OnSpeakerDatabase() {
                 emit driverUsedInForm(driver);
             });
     platform::CenterOnOwner(&dialog);
-    if (m_speakerDatabaseHook) {
-        m_speakerDatabaseHook(dialog);
+    const auto run = [&] {
+        if (m_speakerDatabaseHook) {
+            m_speakerDatabaseHook(dialog);
+        } else {
+            dialog.exec();
+        }
+    };
+    if (view) {
+        view->RunForForm(run);
     } else {
-        dialog.exec();
+        run();
     }
 }
 

@@ -103,11 +103,14 @@ void SpeakerDatabaseTest::useInFormFillsTheFormAndASaveKeepsTheRecord() {
         QCOMPARE(dialog.Notice()->text(), QStringLiteral("Line 2 is kept as it is and not read: "
                                                          "not valid JSON."));
         QVERIFY(dialog.Button("add")->isEnabled());
+        // The form counts no idle minutes while its dialog is up, as for its own dialogs.
+        QVERIFY(!s.view()->Idle().IsCounting());
         QVERIFY(dialog.Select("MG12"));
         QTest::mouseClick(dialog.Button("use"), Qt::LeftButton);
     });
     s.frame()->RunCommand(dovrek::res::ID_ENCLOSURE_SPEAKERDB);
     QCOMPARE(handedOn, 1);
+    QVERIFY(s.view()->Idle().IsCounting());
 
     dovrek::form::CBackView* view = s.view();
     // 64 litres at the converter's 0.0353107 cubic feet to the litre: 2.25989 cu. ft.
