@@ -416,6 +416,17 @@ void CSpeakerDatabaseDlg::UpdateButtons() {
     }
 }
 
+bool CSpeakerDatabaseDlg::Refresh() {
+    // Another program (dovrek-calc, a second window) may have changed the file since it was
+    // shown: each change starts from the file as it is now, so that none of theirs is lost.
+    Reload();
+    if (!m_writable) {
+        platform::ShowMessage(this, "Cannot save the file\n" + m_path +
+                                        "\nIt can no longer be read; nothing was changed.");
+    }
+    return m_writable;
+}
+
 bool CSpeakerDatabaseDlg::Save(const DriverLibrary& changed) {
     const fileio::WriteResult result = designio::SaveLibrary(m_path, changed);
     if (!result.ok) {
@@ -435,6 +446,9 @@ void CSpeakerDatabaseDlg::OnNew() {
 void CSpeakerDatabaseDlg::AddEdited(const FieldTexts& start, const QString& title) {
     const std::optional<Driver> driver = editDriver(start, title);
     if (!driver) {
+        return;
+    }
+    if (!Refresh()) {
         return;
     }
     DriverLibrary changed = m_library;
@@ -458,6 +472,9 @@ void CSpeakerDatabaseDlg::OnEdit() {
     if (!driver) {
         return;
     }
+    if (!Refresh()) {
+        return;
+    }
     DriverLibrary changed = m_library;
     if (const designio::Problem problem = changed.Replace(name, *driver)) {
         platform::ShowMessage(this, "The driver is refused: " + *problem + ".");
@@ -475,6 +492,9 @@ void CSpeakerDatabaseDlg::OnDelete() {
     }
     const std::string name = current->name;
     if (!confirm(QStringLiteral("Delete the driver \"%1\" from the library?").arg(Q(name)))) {
+        return;
+    }
+    if (!Refresh()) {
         return;
     }
     DriverLibrary changed = m_library;
@@ -518,6 +538,9 @@ void CSpeakerDatabaseDlg::OnImport() {
             return;
         }
         rule = *chosen;
+    }
+    if (!Refresh()) {
+        return;
     }
     DriverLibrary changed = m_library;
     const designio::ImportReport report = designio::ApplyImport(changed, import, rule);

@@ -87,6 +87,8 @@ private:
     void Fill();
     void ApplyFilter();
     void UpdateButtons();
+    // Reads the file again before a change; false (and said) when it can no longer be read.
+    bool Refresh();
     bool Save(const designio::DriverLibrary& changed);
     // A driver from the edit dialog added to the library and chosen in the list.
     void AddEdited(const FieldTexts& start, const QString& title);

@@ -167,9 +167,13 @@ void SpeakerDatabaseTest::sortsFiltersAndDeletesOnlyWhenAsked() {
     QCOMPARE(asked, QStringLiteral("Delete the driver \"small\" from the library?"));
     QVERIFY(dialog.Library().Find("small"));
     answer = true;
+    // A driver added by another program since the dialog opened stays.
+    const QByteArray other = R"({"name":"other","vas":5,"fs":70,"qes":0.7,"qts":0.6})";
+    testfiles::WriteAll(Library(), testfiles::ReadAll(Library()) + other + "\n");
     dialog.OnDelete();
     QVERIFY(!dialog.Library().Find("small"));
-    QCOMPARE(testfiles::ReadAll(Library()), kDamaged + "\n" + kSub + "\n" + kTiny + "\n");
+    QCOMPARE(testfiles::ReadAll(Library()),
+             kDamaged + "\n" + kSub + "\n" + kTiny + "\n" + other + "\n");
     QVERIFY(messages.Texts().empty());
 }
 
@@ -185,7 +189,7 @@ void SpeakerDatabaseTest::aLibraryItCannotReadOrWriteLosesNothing() {
             QVERIFY2(!dialog.Button(name)->isEnabled(), name);
         }
     }
-    // A save that fails: the old library stays on disk and on screen.
+    // A library that cannot be read by the time of a change: nothing is written.
     testfiles::WriteAll(m_dir.filePath("plain"), "x");
     CSpeakerDatabaseDlg dialog(m_dir.filePath("plain/drivers.jsonl").toStdString(), nullptr);
     dialog.editDriver = [](const dovrek::drivers::FieldTexts&, const QString&) {
@@ -199,9 +203,9 @@ void SpeakerDatabaseTest::aLibraryItCannotReadOrWriteLosesNothing() {
     };
     dialog.OnNew();
     QCOMPARE(messages.Texts().size(), std::size_t(1));
-    QCOMPARE(
-        QString::fromStdString(messages.Texts().front()),
-        "Cannot save the file\n" + m_dir.filePath("plain/drivers.jsonl") + "\nNot a directory");
+    QCOMPARE(QString::fromStdString(messages.Texts().front()),
+             "Cannot save the file\n" + m_dir.filePath("plain/drivers.jsonl") +
+                 "\nIt can no longer be read; nothing was changed.");
     QVERIFY(!dialog.Library().Find("new"));
     QCOMPARE(dialog.List()->topLevelItemCount(), 0);
 }
