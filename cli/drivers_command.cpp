@@ -230,6 +230,11 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& reason)
             break;
         }
         bytes.append(block, std::size_t(got));
+        if (bytes.size() > designio::kMaxImportBytes) {
+            reason = designio::kImportTooLarge;
+            got = -1;
+            break;
+        }
     }
     if (!standardInput) {
         ::close(fd);

@@ -138,6 +138,11 @@ struct ImportFile {
     std::vector<ImportLine> lines;
 };
 ImportFile ReadImport(std::string_view bytes);
+// No spreadsheet of drivers comes near this; a longer input (a device, a wrong file) is
+// refused before it fills the memory.
+inline constexpr std::size_t kMaxImportBytes = std::size_t(64) << 20;
+inline constexpr std::string_view kImportTooLarge =
+    "It is larger than 64 MiB, far more than any library.";
 
 // What an import does with a driver whose name the library has: keep the library's, replace
 // it, or take the new one under a free name.

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -517,13 +518,24 @@ void CSpeakerDatabaseDlg::OnImport() {
     if (path.isEmpty()) {
         return;
     }
+    // Before the open: a FIFO or a device could block it or never end.
+    if (!QFileInfo(path).isFile()) {
+        platform::ShowMessage(this,
+                              "Cannot open the file\n" + S(path) + "\nIt is not a plain file.");
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         platform::ShowMessage(this,
                               "Cannot open the file\n" + S(path) + "\n" + S(file.errorString()));
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(qint64(designio::kMaxImportBytes) + 1);
+    if (std::size_t(bytes.size()) > designio::kMaxImportBytes) {
+        platform::ShowMessage(this, "Cannot open the file\n" + S(path) + "\n" +
+                                        std::string(designio::kImportTooLarge));
+        return;
+    }
     const designio::ImportFile import =
         designio::ReadImport(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!import.problem.empty()) {

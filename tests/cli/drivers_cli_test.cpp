@@ -126,7 +126,9 @@ TEST_F(DriversCli, BatchLinesNameTheirDriverAndKeepTheirOwnTexts) {
     EXPECT_EQ(line, R"({"status":"error","message":"line 3: no driver named 'nobody' in )" +
                         m_library + "\"}");
     std::getline(out, line);
-    EXPECT_EQ(line, R"({"status":"error","message":"line 4: \"driver\" must be a name or a driver's record"})");
+    EXPECT_EQ(
+        line,
+        R"({"status":"error","message":"line 4: \"driver\" must be a name or a driver's record"})");
 }
 
 TEST_F(DriversCli, ListsShowsRemovesAndSaysWhatItCannotDo) {
