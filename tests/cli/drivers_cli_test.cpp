@@ -164,6 +164,10 @@ TEST_F(DriversCli, ListsShowsRemovesAndSaysWhatItCannotDo) {
         {{"drivers", "export", m_library},
          2,
          "dovrek-calc: the export is the library itself: " + m_library + "\n"},
+        {{"drivers", "import", "/dev/zero"},
+         4,
+         "dovrek-calc: cannot read /dev/zero: It is larger than 64 MiB, far more than any "
+         "library.\n"},
         {{"drivers", "frobnicate"},
          2,
          "dovrek-calc: unknown drivers command 'frobnicate' (list, show, add, remove, import or "
