@@ -64,12 +64,25 @@ ParsedArgs WithDriver(ParsedArgs parsed) {
             parsed.Add(f.option, FieldText(f, *(driver->*f.value), units));
         }
     }
-    // The cone only matters to an analysis with a power; --sd alone is refused.
-    if (parsed.Has("power") && !parsed.Has("sd") && driver->sd) {
-        parsed.Add("sd", designio::NumberText(*driver->sd));
+    // The cone and the coils belong to an analysis with a power; each option is filled only
+    // where the one it needs is there (--sd alone is refused, --xmax needs --sd, --le and
+    // --coils need --re).
+    if (!parsed.Has("power")) {
+        return parsed;
     }
-    if (parsed.Has("sd") && !parsed.Has("xmax") && driver->xmax) {
-        parsed.Add("xmax", designio::NumberText(*driver->xmax));
+    const struct {
+        std::string_view option;
+        std::string_view needs;
+        std::optional<double> designio::Driver::*value;
+    } kWithPower[] = {
+        {"sd", "power", &designio::Driver::sd},    {"xmax", "sd", &designio::Driver::xmax},
+        {"re", "power", &designio::Driver::re},    {"le", "re", &designio::Driver::le},
+        {"coils", "re", &designio::Driver::coils},
+    };
+    for (const auto& f : kWithPower) {
+        if (!parsed.Has(f.option) && parsed.Has(f.needs) && driver->*f.value) {
+            parsed.Add(f.option, designio::NumberText(*(driver->*f.value)));
+        }
     }
     return parsed;
 }

@@ -21,8 +21,8 @@ std::string LibraryPathOf(const ParsedArgs& parsed);
 // The library, or a std::runtime_error naming it (exit 4) when it cannot be read.
 designio::DriverLibrary ReadLibraryOrThrow(const std::string& path);
 
-// parsed with the driver's Vas, Fs, Qes and Qts, and with --power also its Sd and Xmax, for
-// the options not given. An unknown name is a UsageError.
+// parsed with the driver's Vas, Fs, Qes and Qts, and with --power also its Sd, Xmax, Re, Le
+// and coils, for the options not given. An unknown name is a UsageError.
 ParsedArgs WithDriver(ParsedArgs parsed);
 
 // A batch line's "driver", a library's name or a saved design's record: reader takes the key, Fill

@@ -22,18 +22,27 @@ constexpr std::string_view kUsage =
     "       dovrek-calc response sealed|vented|bandpass [the design options] [--ql Q|inf]\n"
     "                   [--power W [--sd CM2 [--xmax MM]]] [--cabin-corner HZ | --cabin-length M]\n"
     "                   [--cabin-slope DB] [--from HZ] [--to HZ]\n"
-    "                   [--points-per-octave N | --freq F ...] [--csv | --json]\n"
+    "                   [--points-per-octave N | --freq F ...]\n"
+    "                   [--highpass HZ [--highpass-order N]] [--lowpass HZ [--lowpass-order N]]\n"
+    "                   [--re OHM [--le MH] [--coils 1|2] [--coil-wiring series|parallel]\n"
+    "                   [--driver-wiring series|parallel]] [--vent-limit M/S] [--csv | --json]\n"
     "       dovrek-calc batch [FILE | -] [--library FILE]\n"
-    "       dovrek-calc plot sealed|vented|bandpass [design and response options] --output FILE|-\n"
-    "       dovrek-calc plot --designs FILE.jsonl [response options] --output FILE|-\n"
+    "       dovrek-calc plot sealed|vented|bandpass [design and response options]\n"
+    "                   [--panels LIST] --output FILE.svg|-\n"
+    "       dovrek-calc plot --designs FILE.jsonl [response options] [--panels LIST]\n"
+    "                   --output FILE.svg|-\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
+    "       dovrek-calc wiring --drivers N [--coils 1|2] --ohms R [--json]\n"
     "       dovrek-calc cutlist --volume V [--unit cu.ft|liters] --wall T\n"
     "                   [--driver-displacement V] [--vent-displacement V] [--bracing PERCENT]\n"
-    "                   [--shape golden|W:H:D | --width W [--height H]] [--joint butt]\n"
+    "                   [--shape golden|W:H:D | --width W] [--height H] [--depth D]\n"
+    "                   [--joint butt] [--baffle-thickness T] [--cutout D] [--frame D]\n"
+    "                   [--mounting-depth D] [--sheet WxH] [--kerf K] [--layout FILE.svg|-]\n"
     "                   [--units form|metric] [--json]\n"
     "       dovrek-calc cutlist sealed|vented|bandpass [design options] --wall T\n"
-    "                   [--vent-wall T] [cut-list options except --volume, --vent-displacement]\n"
+    "                   [--vent-wall T] [--vent-panel front|back|side|top] [--slot-width W]\n"
+    "                   [cut-list options except --volume, --vent-displacement]\n"
     "       dovrek-calc drivers list [--json] | show NAME [--json] | remove NAME\n"
     "       dovrek-calc drivers add --name NAME --vas L --fs F --qes Q --qts Q [--replace]\n"
     "                   [--maker T] [--model T] [--notes T] [--qms Q] [--sd CM2] [--xmax MM]\n"
@@ -53,7 +62,7 @@ int Run(const std::vector<std::string_view>& args) {
     if (args.empty()) {
         throw UsageError(
             "missing command (sealed, vented, bandpass, response, plot, batch, dimensions, "
-            "convert, cutlist or drivers)");
+            "convert, cutlist, wiring or drivers)");
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
@@ -89,6 +98,9 @@ int Run(const std::vector<std::string_view>& args) {
     }
     if (command == "cutlist") {
         return RunCutListCommand(rest);
+    }
+    if (command == "wiring") {
+        return RunWiringCommand(rest);
     }
     if (command == "drivers") {
         return RunDriversCommand(rest);
