@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "designio/json_writer.h"
 #include "engine/design.h"
@@ -330,6 +331,9 @@ DriverLibrary DriverLibrary::Parse(std::string_view bytes) {
                             std::to_string(first->number);
             entry.driver.reset();
         }
+        if (entry.driver) {
+            library.m_index.emplace(entry.driver->name, library.m_lines.size());
+        }
         library.m_lines.push_back(std::move(entry));
     });
     return library;
@@ -346,12 +350,17 @@ std::vector<const Driver*> DriverLibrary::Drivers() const {
 }
 
 DriverLibrary::Line* DriverLibrary::FindLine(std::string_view name) {
-    for (Line& line : m_lines) {
-        if (line.driver && line.driver->name == name) {
-            return &line;
+    const auto it = m_index.find(std::string(name));
+    return it == m_index.end() ? nullptr : &m_lines[it->second];
+}
+
+void DriverLibrary::Index() {
+    m_index.clear();
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].driver) {
+            m_index.emplace(m_lines[i].driver->name, i);
         }
     }
-    return nullptr;
 }
 
 const Driver* DriverLibrary::Find(std::string_view name) const {
@@ -366,6 +375,7 @@ Problem DriverLibrary::Add(const Driver& driver) {
     if (FindLine(driver.name) != nullptr) {
         return "a driver named " + QuotedName(driver.name) + " is already in the library";
     }
+    m_index.emplace(driver.name, m_lines.size());
     m_lines.push_back({0, DriverLine(driver), driver, {}});
     return std::nullopt;
 }
@@ -381,6 +391,9 @@ Problem DriverLibrary::Replace(std::string_view name, const Driver& driver) {
     if (driver.name != name && FindLine(driver.name) != nullptr) {
         return "a driver named " + QuotedName(driver.name) + " is already in the library";
     }
+    const std::size_t at = std::size_t(line - m_lines.data());
+    m_index.erase(std::string(name));
+    m_index.emplace(driver.name, at);
     line->driver = driver;
     line->bytes = DriverLine(driver);
     return std::nullopt;
@@ -394,6 +407,7 @@ bool DriverLibrary::Remove(std::string_view name) {
         return false;
     }
     m_lines.erase(it);
+    Index();
     return true;
 }
 
@@ -653,17 +667,15 @@ std::string ImportReport::Summary() const {
 }
 
 bool HasDuplicates(const DriverLibrary& library, const ImportFile& import) {
-    std::vector<std::string_view> names;
+    std::unordered_set<std::string_view> names;
     for (const ImportLine& line : import.lines) {
         if (!line.driver) {
             continue;
         }
         const std::string_view name = line.driver->name;
-        if (library.Find(name) != nullptr ||
-            std::find(names.begin(), names.end(), name) != names.end()) {
+        if (library.Find(name) != nullptr || !names.insert(name).second) {
             return true;
         }
-        names.push_back(name);
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "designio/design_reader.h"
@@ -109,7 +110,11 @@ public:
 
 private:
     Line* FindLine(std::string_view name);
+    void Index();
     std::vector<Line> m_lines;
+    // Name to place in m_lines: a library of a hundred thousand drivers is read, searched
+    // and imported into without a pass over all of them for each.
+    std::unordered_map<std::string, std::size_t> m_index;
 };
 
 // $XDG_DATA_HOME/dovrek/drivers.jsonl, else ~/.local/share/dovrek/drivers.jsonl.
