@@ -14,7 +14,6 @@
 #include "started.h"
 
 using namespace shelltest;
-using dovrek::designio::Driver;
 using dovrek::drivers::CSpeakerDatabaseDlg;
 
 namespace {
@@ -96,7 +95,7 @@ void SpeakerDatabaseTest::useInFormFillsTheFormAndASaveKeepsTheRecord() {
     WriteLibrary(kSub + "\n" + kDamaged + "\n");
     Started s(kWorkbench);
     int handedOn = 0;
-    QObject::connect(s.frame(), &CMainFrame::driverUsedInForm, [&](const Driver& d) {
+    QObject::connect(s.frame(), &CMainFrame::driverUsedInForm, [&](const designio::Driver& d) {
         handedOn += d.sd == 531.0 && d.xmax == 14.0 && d.power == 700.0;
     });
     s.frame()->SetSpeakerDatabaseHook([&](CSpeakerDatabaseDlg& dialog) {
@@ -193,13 +192,13 @@ void SpeakerDatabaseTest::aLibraryItCannotReadOrWriteLosesNothing() {
     testfiles::WriteAll(m_dir.filePath("plain"), "x");
     CSpeakerDatabaseDlg dialog(m_dir.filePath("plain/drivers.jsonl").toStdString(), nullptr);
     dialog.editDriver = [](const dovrek::drivers::FieldTexts&, const QString&) {
-        Driver d;
+        designio::Driver d;
         d.name = "new";
         d.vas = 10;
         d.fs = 50;
         d.qes = 0.5;
         d.qts = 0.4;
-        return std::optional<Driver>(d);
+        return std::optional<designio::Driver>(d);
     };
     dialog.OnNew();
     QCOMPARE(messages.Texts().size(), std::size_t(1));
