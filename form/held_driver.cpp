@@ -29,7 +29,8 @@ void CBackView::HoldDriver(const designio::Driver& driver) {
         int id;
         double value;
     } fills[] = {
-        {IDC_VAS, *driver.vas * CubicFeetPerLitre()},
+        // The library keeps litres; a form in cubic feet gets them by the converter's factor.
+        {IDC_VAS, m_units == DesignUnits::Metric ? *driver.vas : *driver.vas * CubicFeetPerLitre()},
         {IDC_FS, *driver.fs},
         {IDC_QES, *driver.qes},
         {IDC_QTS, *driver.qts},

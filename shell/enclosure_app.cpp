@@ -85,13 +85,20 @@ bool CEnclosureApp::InitInstance() {
     // 2. The profile.
     LoadProfileSettings();
     form::CBackView::SetResponseCurveEnabled(ResponseCurveSetting(m_profilePath));
-    platform::SetWorkbenchEnabled(
-        platform::WorkbenchRequested(platform::Profile::Load(m_profilePath)));
+    const platform::Profile profile = platform::Profile::Load(m_profilePath);
+    platform::SetWorkbenchEnabled(platform::WorkbenchRequested(profile));
     // 3 and 4. Custom controls need no switching on (the attract screen's imprint control
     // registers itself), and the one kind of document window is CBackFrame.
     // 5. The main frame and its layout.
     auto* frame = new CMainFrame(m_recentFiles);
     frame->SetHelpFilePath(m_helpFilePath);
+    if (platform::WorkbenchEnabled()) {
+        frame->SetDefaultUnits(
+            profile.GetInt(QLatin1String(platform::ProfileSettings::kSettingsSection),
+                           QLatin1String(platform::ProfileSettings::kUnitsEntry), 0) == 1
+                ? DesignUnits::Metric
+                : DesignUnits::Form);
+    }
     if (!frame->Create()) {
         delete frame;
         return false;
@@ -108,8 +115,11 @@ bool CEnclosureApp::InitInstance() {
     platform::SetMainWindow(frame);
     // 7. The first form window; its attract screen is modal, so this waits for the user.
     frame->OpenDocumentFile({});
-    // 8. The launch asks for nothing else, so the frame comes back to its normal size.
-    frame->showNormal();
+    // 8. The launch asks for nothing else, so the frame comes back to its normal size; the
+    // workbench keeps the size the frame has.
+    if (!platform::WorkbenchEnabled()) {
+        frame->showNormal();
+    }
     frame->repaint();
     return true;
 }
@@ -126,7 +136,12 @@ void CEnclosureApp::LoadProfileSettings() {
 }
 
 bool CEnclosureApp::SaveProfileSettings() {
-    return platform::ProfileSettings{m_recentFiles, m_previewPages}.Save(m_profilePath);
+    platform::ProfileSettings settings{m_recentFiles, m_previewPages, std::nullopt};
+    // Only a choice made from the Units menu is kept, so a run that chose none writes nothing.
+    if (platform::WorkbenchEnabled() && Frame() && Frame()->UnitsChosen()) {
+        settings.units = static_cast<int>(Frame()->DefaultUnits());
+    }
+    return settings.Save(m_profilePath);
 }
 
 }  // namespace dovrek::shell

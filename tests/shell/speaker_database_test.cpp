@@ -140,6 +140,11 @@ void SpeakerDatabaseTest::useInFormFillsTheFormAndASaveKeepsTheRecord() {
     const CBackFrame* reopened = s.frame()->OpenDocumentFile(saved);
     QVERIFY(reopened);
     QCOMPARE(reopened->View()->HeldDriver()->name, std::string("MG12"));
+
+    // A form in litres takes the library's litres as they are.
+    s.view()->SetShownUnits(dovrek::DesignUnits::Metric);
+    s.frame()->RunCommand(dovrek::res::ID_ENCLOSURE_SPEAKERDB);
+    QCOMPARE(s.view()->Item<QLineEdit>(dovrek::res::IDC_VAS)->text(), QStringLiteral("64"));
 }
 
 void SpeakerDatabaseTest::sortsFiltersAndDeletesOnlyWhenAsked() {
