@@ -38,8 +38,9 @@ public:
     // a pipe or a device could block or consume data.
     static OpenedFile Open(const QString& path);
     // Writes `design` to `path` through a new file renamed over it; false when that fails,
-    // and `path` is then as it was.
-    static bool SaveTo(const QString& path, const DesignForm& design,
+    // with the reason in `why` ("No space left on device."), and `path` is then as it was.
+    // `driver`, when given, is the record of the driver the form holds, kept with the design.
+    static bool SaveTo(const QString& path, const DesignForm& design, QString* why = nullptr,
                        const designio::Driver* driver = nullptr);
 
 private:

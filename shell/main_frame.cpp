@@ -505,8 +505,13 @@ QString CMainFrame::PromptForFileName(platform::FileDialogKind kind, const QStri
 }
 
 void CMainFrame::ReportFileError(int formatId, const QString& path, const QString& why) {
-    QString text = platform::String(formatId).arg(QDir::toNativeSeparators(path));
-    if (!why.isEmpty()) {
+    const QString format = platform::String(formatId);
+    const QString shown = QDir::toNativeSeparators(path);
+    // A format with a place for the reason puts it there, the others end with it; both are
+    // filled at once, so that a "%2" in a file's name stays as it is.
+    const bool placed = format.contains(QLatin1String("%2"));
+    QString text = placed ? format.arg(shown, why) : format.arg(shown);
+    if (!placed && !why.isEmpty()) {
         text += QLatin1Char('\n') + why;
     }
     platform::ShowMessage(text.toStdString());
@@ -523,9 +528,11 @@ bool CMainFrame::SaveAs(CBackFrame& child) {
 }
 
 bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
+    QString why;
     const std::optional<designio::Driver>& driver = child.View()->HeldDriver();
-    if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen(), driver ? &*driver : nullptr)) {
-        ReportFileError(IDS_FAILED_TO_SAVE_DOC, path);
+    if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen(), &why,
+                          driver ? &*driver : nullptr)) {
+        ReportFileError(IDS_FAILED_TO_SAVE_DOC, path, why);
         return false;
     }
     CBackDoc& doc = child.GetDocument();
