@@ -185,6 +185,35 @@ std::string WithAnalysis(const std::string& line, const std::string& analysis) {
     return line.substr(0, line.size() - 1) + R"(,"analysis":)" + analysis + "}";
 }
 
+// A write that fails half way, or a chart that would land on its own designs, leaves the
+// file that was there byte for byte.
+TEST(PlotDesigns, KeepsTheFileItWouldHaveReplaced) {
+    TempDir dir;
+    const std::string old = dir.path + "/old.svg";
+    std::ofstream(old) << "<svg/>\n";
+    // Files of at most 512 bytes, and a write past that fails instead of ending the program.
+    const ProcessResult tooLarge =
+        RunProcess("/bin/sh",
+                   {"-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" plot --designs - --output \"$1\"",
+                    DOVREK_CALC, old},
+                   kSealedLine + "\n");
+    EXPECT_EQ(tooLarge.exitStatus, 4);
+    EXPECT_EQ(tooLarge.err, "dovrek-calc: cannot write " + old + ": File too large\n");
+    EXPECT_EQ(ReadFile(old), "<svg/>\n");
+
+    const std::string designs = dir.path + "/designs.svg";
+    std::ofstream(designs) << kSealedLine << "\n";
+    const std::string link = dir.path + "/link.svg";
+    ASSERT_EQ(::symlink(designs.c_str(), link.c_str()), 0);
+    for (const std::string& output : {designs, link}) {
+        const ProcessResult r = Calc({"plot", "--designs", designs, "--output", output});
+        EXPECT_EQ(r.exitStatus, 2);
+        EXPECT_EQ(r.err, "dovrek-calc: --output " + output +
+                             " is the --designs file: the chart would replace its designs\n");
+        EXPECT_EQ(ReadFile(designs), kSealedLine + "\n");
+    }
+}
+
 TEST(PlotDesigns, ComparesTheDesignsOfAFileOnOneChart) {
     TempDir dir;
     const std::string path = dir.path + "/designs.jsonl";
