@@ -224,6 +224,8 @@ void CBackView::SetEnclosureType(EnclosureType type) {
     if (m_curve) {
         m_curve->Clear();
     }
+    m_lastCompleted.reset();
+    emit DesignCleared();
     // Emptied in the record only: the next read takes what the fields then show.
     for (std::string* text :
          {&m_record.m_strBoxVolume, &m_record.m_strF3, &m_record.m_strBoxFrequency,
@@ -243,6 +245,10 @@ DesignForm CBackView::DesignOnScreen() {
 
 void CBackView::ShowDesign(const DesignForm& design) {
     m_record = design;
+    if (m_lastCompleted) {
+        m_lastCompleted.reset();
+        emit DesignCleared();
+    }
     ApplyTypeColumn(design.m_nEnclosureType);
     UpdateData(false);
     // The count rule decides the buttons' states; the saved choice among them stands.
@@ -320,9 +326,12 @@ void CBackView::OnCalculate() {
             }
             UpdateData(false);
             UpdateResponseCurve(outcome);
+            m_lastCompleted = CompletedDesign{m_record, outcome, m_dlgSuitability,
+                                              m_record.m_nEnclosureType != EnclosureType::BandPass};
             break;
     }
     m_record.m_bBoxVolumeEdited = false;
+    emit Calculated(outcome);
 }
 
 void CBackView::OnSpeakerCountChange() {

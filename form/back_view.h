@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <optional>
 
 #include "engine/design.h"
 #include "form/response_curve.h"
@@ -62,6 +63,22 @@ public:
     // The curve, when this form shows one.
     CResponseCurve* ResponseCurve() const { return m_curve; }
 
+    // The design of the last completed Calculate, as it was then: later typing, a rejected
+    // or incomplete Calculate leave it; a type change or a shown file clears it.
+    struct CompletedDesign {
+        DesignForm form;
+        CalcOutcome outcome;
+        SuitabilityData suitability;
+        bool ebpStored = false;
+    };
+    const std::optional<CompletedDesign>& LastCompleted() const { return m_lastCompleted; }
+
+signals:
+    // After every Calculate, once its messages are answered and its results shown.
+    void Calculated(const dovrek::CalcOutcome& outcome);
+    // The type changed or a file was shown: the last completed design is gone.
+    void DesignCleared();
+
 private:
     void OnCalculate();
     void OnSpeakerCountChange();
@@ -77,6 +94,7 @@ private:
     idle::IdleTimer m_idle{*this};
     CSuitabilityDlg m_dlgSuitability;
     QPointer<CResponseCurve> m_curve;
+    std::optional<CompletedDesign> m_lastCompleted;
 };
 
 }  // namespace dovrek::form

@@ -92,6 +92,7 @@ bool CEnclosureApp::InitInstance() {
     // 5. The main frame and its layout.
     auto* frame = new CMainFrame(m_recentFiles);
     frame->SetHelpFilePath(m_helpFilePath);
+    frame->SetPreviewPages(m_previewPages);
     if (!frame->Create()) {
         delete frame;
         return false;

@@ -16,6 +16,8 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 
+#include "analysis/analysis_window.h"
+#include "analysis/design_sheet.h"
 #include "form/back_view.h"
 #include "platform/application.h"
 #include "platform/control_bars.h"
@@ -23,6 +25,7 @@
 #include "platform/menus.h"
 #include "platform/message_box.h"
 #include "platform/resource_text.h"
+#include "platform/workbench.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 #include "shell/about_dlg.h"
@@ -90,6 +93,7 @@ const CMainFrame::Handler* CMainFrame::FindHandler(int command) {
         {ID_ENCLOSURE_VENTED, &CMainFrame::OnEnclosureVented, true},
         {ID_ENCLOSURE_REFLEX, &CMainFrame::OnEnclosureReflex, true},
         {ID_ENCLOSURE_BOXCALC, &CMainFrame::OnBoxCalculations, true},
+        {ID_FILE_PRINT, &CMainFrame::OnFilePrint, true, true},
         {ID_ENCLOSURE_DIMENSIONS, &CMainFrame::OnDimensions, true},
         {ID_ENCLOSURE_CONVERSION, &CMainFrame::OnConversion, true},
         {ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar, false},
@@ -255,7 +259,8 @@ void CMainFrame::UpdateActions() {
     const form::CBackView* view = ActiveView();
     for (const auto& [command, action] : m_actions) {
         const Handler* handler = FindHandler(command);
-        action->setEnabled(handler && (!handler->needsForm || view));
+        action->setEnabled(handler && (!handler->needsForm || view) &&
+                           (!handler->workbenchOnly || platform::WorkbenchEnabled()));
     }
     if (view) {
         for (const TypeCommand& t : kTypeCommands) {
@@ -349,6 +354,11 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     }
     m_mdiArea->addSubWindow(child, child->windowFlags());
     child->setSystemMenu(nullptr);
+    // The analysis windows' compare lists follow the forms that open and close.
+    connect(child, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, &CMainFrame::OfferOpenForms, Qt::QueuedConnection);
+    });
+    QMetaObject::invokeMethod(this, &CMainFrame::OfferOpenForms, Qt::QueuedConnection);
     QPointer<CBackFrame> guard(child);
     child->View()->InitialUpdate();
     if (!guard) {
@@ -466,7 +476,62 @@ void CMainFrame::OnEnclosureReflex() {
 }
 
 void CMainFrame::OnBoxCalculations() {
-    // Enabled, and deliberately nothing: not even activity for the form's idle timer.
+    // Without the workbench: enabled, and deliberately nothing, not even activity for the
+    // form's idle timer.
+    if (!platform::WorkbenchEnabled()) {
+        return;
+    }
+    if (CBackFrame* child = ActiveChild()) {
+        analysis::CAnalysisWindow* window = AnalysisOf(*child);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+analysis::CAnalysisWindow* CMainFrame::AnalysisOf(CBackFrame& child) {
+    auto* window =
+        child.findChild<analysis::CAnalysisWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window) {
+        return window;
+    }
+    window = new analysis::CAnalysisWindow(*child.View(), &child);
+    // Beside the frame rather than over it, so the form and its analysis are seen together.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    if (screen.isValid()) {
+        window->resize(window->size().boundedTo(screen.size() - QSize(16, 48)));
+        window->move(screen.right() - window->width() - 8, screen.top());
+    }
+    OfferOpenForms();
+    return window;
+}
+
+void CMainFrame::OfferOpenForms() {
+    QList<form::CBackView*> views;
+    const QList<CBackFrame*> children = Children();
+    for (CBackFrame* child : children) {
+        if (child->View()) {
+            views.append(child->View());
+        }
+    }
+    for (CBackFrame* child : children) {
+        if (auto* window = child->findChild<analysis::CAnalysisWindow*>(
+                QString(), Qt::FindDirectChildrenOnly)) {
+            window->SetOpenForms(views);
+        }
+    }
+}
+
+void CMainFrame::OnFilePrint() {
+    CBackFrame* child = ActiveChild();
+    if (!child || !platform::WorkbenchEnabled()) {
+        return;
+    }
+    analysis::CSheetPreview preview(analysis::SheetOf(*AnalysisOf(*child)), m_previewPages, this);
+    if (m_previewHook) {
+        m_previewHook(preview);
+    }
+    preview.exec();
 }
 
 void CMainFrame::OnDimensions() {

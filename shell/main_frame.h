@@ -31,6 +31,11 @@ namespace dovrek::form {
 class CBackView;
 }
 
+namespace dovrek::analysis {
+class CAnalysisWindow;
+class CSheetPreview;
+}  // namespace dovrek::analysis
+
 namespace dovrek::shell {
 
 class CBackFrame;
@@ -85,6 +90,14 @@ public:
 
     void UpdateActions();
 
+    // The workbench's analysis window of a form: made on first use, then brought forward.
+    analysis::CAnalysisWindow* AnalysisOf(CBackFrame& child);
+    // The profile's PreviewPages: one page of the sheet in the preview, or two side by side.
+    void SetPreviewPages(int pages) { m_previewPages = pages; }
+    // The print preview of the active form's sheet; tests take it before it runs.
+    using PreviewHook = std::function<void(analysis::CSheetPreview&)>;
+    void SetPreviewHook(PreviewHook hook) { m_previewHook = std::move(hook); }
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +129,9 @@ private:
     void OnEnclosureVented();
     void OnEnclosureReflex();
     void OnBoxCalculations();
+    void OnFilePrint();
+    // Every analysis window offers the forms open now.
+    void OfferOpenForms();
     void OnDimensions();
     void OnConversion();
     void OnViewToolbar();
@@ -128,7 +144,8 @@ private:
     struct Handler {
         int command;
         void (CMainFrame::*slot)();
-        bool needsForm;  // enabled only while a form window exists
+        bool needsForm;              // enabled only while a form window exists
+        bool workbenchOnly = false;  // otherwise disabled, as the program always had it
     };
     static const Handler* FindHandler(int command);
 
@@ -146,6 +163,8 @@ private:
     QString m_helpFilePath;
     QPointer<platform::HelpViewer> m_help;
     FileNamePrompt m_prompt;
+    int m_previewPages = 0;
+    PreviewHook m_previewHook;
 };
 
 }  // namespace dovrek::shell

@@ -1,0 +1,20 @@
+// The response chart painted with QPainter from the layout that chart/ computes and that the
+// SVG renderer writes: the same lines, colours, dashes and markers, as vectors, so that the
+// window, its PNG and the printed sheet are sharp at any scale.
+#pragma once
+
+#include <QRectF>
+
+#include "chart/chart.h"
+
+class QPainter;
+
+namespace dovrek::analysis {
+
+// Paints the layout into target, scaled to its width (the layout's aspect kept, top-aligned).
+void PaintChart(QPainter& painter, const chart::ChartLayout& layout, const QRectF& target);
+
+// The layout's own size scaled to a width.
+double ChartHeightFor(const chart::ChartLayout& layout, double width);
+
+}  // namespace dovrek::analysis
