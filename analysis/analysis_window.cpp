@@ -444,7 +444,7 @@ void CAnalysisWindow::ShowCursor(int index) {
     }
     const double f = m_designs.front().analysis.points[std::size_t(index)].frequency;
     QStringList lines;
-    lines << Q(Hz(f));
+    lines << Q(FormatResult(f)) + QStringLiteral(" Hz");
     for (const cli::PlottedDesign& d : m_designs) {
         const ResponsePoint& p = d.analysis.points[std::size_t(index)];
         QStringList values;
@@ -453,7 +453,7 @@ void CAnalysisWindow::ShowCursor(int index) {
             if (std::isfinite(v)) {
                 values << QString::fromLatin1(chart::QuantityTitle(panel.quantity))
                                   .section(QLatin1Char(' '), 0, 0) +
-                              QLatin1Char(' ') + Q(chart::FormatNumber(v, 1)) + QLatin1Char(' ') +
+                              QLatin1Char(' ') + Q(FormatResult(v)) + QLatin1Char(' ') +
                               QLatin1String(UnitOf(panel.quantity));
             }
         }

@@ -12,8 +12,12 @@ namespace {
 
 constexpr double kVentWall = 0.125;  // in., the tube's wall, as the cut-list command assumes
 
-std::string Size(double inches) {
-    return FormatResult(inches) + " (" + SixteenthsText(inches) + ")";
+std::string Sides(double a, double b) {
+    return FormatResult(a) + " x " + FormatResult(b);
+}
+
+std::string Sixteenths(double a, double b) {
+    return SixteenthsText(a) + " x " + SixteenthsText(b);
 }
 
 }  // namespace
@@ -43,19 +47,28 @@ std::string CutListText(const SheetContent& content, double wall) {
     if (list.error != CutListError::None) {
         return "No cut list for this box.";
     }
+    // The lines read as the cut-list command prints them, so a builder can check one by the other.
+    const BoxSides& o = list.outside;
     std::string out =
         "Gross internal volume: " + FormatResult(list.gross / cubicInches) + " cu. ft.\n";
-    out += "Outside (W x H x D): " + FormatResult(list.outside.width) + " x " +
-           FormatResult(list.outside.height) + " x " + FormatResult(list.outside.depth) + " in.\n";
+    out += "Outside (W x H x D): " + Sides(o.width, o.height) + " x " + FormatResult(o.depth) +
+           " in. (" + Sixteenths(o.width, o.height) + " x " + SixteenthsText(o.depth) + ")\n";
+    if (request.divided) {
+        out += "Divider: rear chamber " + FormatResult(list.rearWidth) + " in. (" +
+               SixteenthsText(list.rearWidth) + ") wide inside, front chamber " +
+               FormatResult(list.frontWidth) + " in. (" + SixteenthsText(list.frontWidth) + ")\n";
+    }
+    if (content.ventCount > 0 && content.ventLength > 0) {
+        out += "Vents: " + std::to_string(content.ventCount) + " x " +
+               FormatResult(content.ventDiameter) + " in. inside, " +
+               FormatResult(content.ventDiameter + 2 * kVentWall) + " in. outside, " +
+               FormatResult(content.ventLength) + " in. (" + SixteenthsText(content.ventLength) +
+               ") long\n";
+    }
     out += "Panels (butt joints, " + FormatResult(wall) + " in. thick):\n";
     for (const Panel& p : list.panels) {
         out += "  " + std::to_string(p.count) + " x " + std::string(p.name) + ": " +
-               Size(p.length) + " x " + Size(p.width) + " in.\n";
-    }
-    if (content.ventCount > 0 && content.ventLength > 0) {
-        out += "Vents: " + std::to_string(content.ventCount) + " x tube " +
-               FormatResult(content.ventDiameter) + " in. inside, " + Size(content.ventLength) +
-               " in. long\n";
+               Sides(p.length, p.width) + " in. (" + Sixteenths(p.length, p.width) + ")\n";
     }
     out += "Total panel area: " +
            FormatResult(list.panelArea / SquareUnitsPerShownArea(LengthUnit::Inch)) + " sq. ft.";

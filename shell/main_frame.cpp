@@ -65,6 +65,9 @@ constexpr TypeCommand kTypeCommands[] = {
     {ID_ENCLOSURE_REFLEX, EnclosureType::BandPass},
 };
 
+// The order a form window was opened in, from 1.
+constexpr const char* kFormNumber = "dovrekFormNumber";
+
 // True when two names lead to the same file.
 bool SameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) {
@@ -116,6 +119,18 @@ CMainFrame::CMainFrame(platform::RecentFileList& recentFiles) : m_recentFiles(re
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // Until designs carry names of their own, a form is known by its file, and an untitled
+    // one by the order it was opened in, so that compared designs can be told apart.
+    analysis::SetDesignNamer([](const form::CBackView& view) {
+        const CBackFrame* child = CBackFrame::Of(&view);
+        if (!child) {
+            return QString();
+        }
+        const CBackDoc& doc = child->GetDocument();
+        return doc.PathName().isEmpty() ? doc.Title() + QLatin1Char(' ') +
+                                              QString::number(child->property(kFormNumber).toInt())
+                                        : doc.Title();
+    });
     // The caption is the program's name alone, whatever form is active.
     setWindowTitle(platform::String(IDR_MAINFRAME));
     setWindowIcon(QIcon(platform::ToQString(IconPath(IDR_MAINFRAME))));
@@ -135,6 +150,7 @@ CMainFrame::CMainFrame(platform::RecentFileList& recentFiles) : m_recentFiles(re
 }
 
 CMainFrame::~CMainFrame() {
+    analysis::SetDesignNamer(nullptr);
     LeaveHelpMode();
     CloseHelp();
     // Our parts notify us while the base class takes them down; by then we are gone.
@@ -348,6 +364,7 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
         delete child;
         return nullptr;
     }
+    child->setProperty(kFormNumber, ++m_formsOpened);
     if (!path.isEmpty()) {
         child->GetDocument().SetPathName(path);
         m_recentFiles.Add(child->GetDocument().PathName());

@@ -164,6 +164,7 @@ private:
     QPointer<platform::HelpViewer> m_help;
     FileNamePrompt m_prompt;
     int m_previewPages = 0;
+    int m_formsOpened = 0;
     PreviewHook m_previewHook;
 };
 
