@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -105,14 +106,13 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
 
     auto* settingsBox = new QGroupBox(QStringLiteral("Settings"));
     auto* settings = new QFormLayout(settingsBox);
-    AddSetting(settings, "ql", QStringLiteral("QL"), QStringLiteral("leakage Q, or inf"));
+    AddSetting(settings, "ql", QStringLiteral("QL"), QStringLiteral("or inf"));
     AddSetting(settings, "power", QStringLiteral("Power"), QStringLiteral("W"));
     AddSetting(settings, "sd", QStringLiteral("Cone area"), QStringLiteral("cm²"));
     AddSetting(settings, "xmax", QStringLiteral("Xmax"), QStringLiteral("mm"));
     AddSetting(settings, "cabin-corner", QStringLiteral("Cabin corner"), QStringLiteral("Hz"));
     AddSetting(settings, "cabin-length", QStringLiteral("Cabin length"), QStringLiteral("m"));
-    AddSetting(settings, "cabin-slope", QStringLiteral("Cabin slope"),
-               QStringLiteral("dB per octave"));
+    AddSetting(settings, "cabin-slope", QStringLiteral("Cabin slope"), QStringLiteral("dB/octave"));
     AddSetting(settings, "from", QStringLiteral("From"), QStringLiteral("Hz"));
     AddSetting(settings, "to", QStringLiteral("To"), QStringLiteral("Hz"));
     AddSetting(settings, "points-per-octave", QStringLiteral("Points per octave"),
@@ -127,8 +127,7 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
         auto* box = new QCheckBox(QString::fromLatin1(chart::QuantityTitle(q)));
         box->setChecked(true);
         connect(box, &QCheckBox::toggled, this, &CAnalysisWindow::Recalculate);
-        const int at = int(m_panelBoxes.size());
-        panels->addWidget(box, at / 2, at % 2);
+        panels->addWidget(box, int(m_panelBoxes.size()), 0);
         m_panelBoxes.emplace_back(q, box);
     }
 
@@ -223,9 +222,12 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
         Recalculate();
     });
     for (QGroupBox* box : {settingsBox, panelsBox, compareBox, exportBox}) {
-        box->setMaximumWidth(320);
+        box->setMaximumWidth(280);
     }
-    resize(780, 700);
+    // Esc closes it, as it closes every other window that stands beside the frame.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    resize(700, 700);
     Recalculate();
 }
 
