@@ -176,6 +176,8 @@ void PaintSheet(QPagedPaintDevice& device, const SheetContent& content, double w
     sheet.Heading(QStringLiteral("Results"), 12);
     sheet.Body(Q(content.results).trimmed());
 
+    sheet.Heading(QStringLiteral("Cut list"), 12);
+    sheet.Body(Q(CutListText(content, wall)));
     if (!content.summary.empty()) {
         sheet.Heading(QStringLiteral("Analysis"), 12);
         sheet.Body(Q(content.summary).trimmed(), true);
@@ -183,8 +185,6 @@ void PaintSheet(QPagedPaintDevice& device, const SheetContent& content, double w
     if (!content.chart.panels.empty()) {
         sheet.Chart(chart::LayoutChart(content.chart));
     }
-    sheet.Heading(QStringLiteral("Cut list"), 12);
-    sheet.Body(Q(CutListText(content, wall)));
 }
 
 QByteArray SheetPdf(const SheetContent& content, double wall) {
