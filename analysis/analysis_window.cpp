@@ -138,6 +138,7 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     m_compare->setAccessibleDescription(
         QStringLiteral("Other open designs; ticked ones are drawn"));
     connect(m_compare, &QListWidget::itemChanged, this, &CAnalysisWindow::Recalculate);
+    m_compare->setMinimumHeight(48);
     compareLayout->addWidget(m_compare);
 
     auto* exports = new QGridLayout;
@@ -229,6 +230,20 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     resize(700, 700);
     Recalculate();
+}
+
+void CAnalysisWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isVisible()) {
+        emit GeometryChanged(saveGeometry());
+    }
+}
+
+void CAnalysisWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isVisible()) {
+        emit GeometryChanged(saveGeometry());
+    }
 }
 
 QLineEdit* CAnalysisWindow::AddSetting(QFormLayout* layout, const char* option,

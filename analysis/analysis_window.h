@@ -79,6 +79,14 @@ public:
     // Redraws from the forms' last completed designs and the settings.
     void Recalculate();
 
+signals:
+    // The window was moved or resized by its user: where it now stands, as Qt saves it.
+    void GeometryChanged(const QByteArray& saved);
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void OnFormCalculated(bool completed, const QString& why);
     void ShowCursor(int index);

@@ -93,6 +93,7 @@ bool CEnclosureApp::InitInstance() {
     auto* frame = new CMainFrame(m_recentFiles);
     frame->SetHelpFilePath(m_helpFilePath);
     frame->SetPreviewPages(m_previewPages);
+    frame->SetAnalysisGeometry(m_analysisWindow);
     if (!frame->Create()) {
         delete frame;
         return false;
@@ -124,10 +125,15 @@ void CEnclosureApp::LoadProfileSettings() {
     const platform::ProfileSettings settings = platform::ProfileSettings::Load(m_profilePath);
     m_recentFiles = settings.recentFiles;
     m_previewPages = settings.previewPages;
+    m_analysisWindow = settings.analysisWindow;
 }
 
 bool CEnclosureApp::SaveProfileSettings() {
-    return platform::ProfileSettings{m_recentFiles, m_previewPages}.Save(m_profilePath);
+    if (Frame()) {
+        m_analysisWindow = Frame()->AnalysisGeometry();
+    }
+    return platform::ProfileSettings{m_recentFiles, m_previewPages, m_analysisWindow}.Save(
+        m_profilePath);
 }
 
 }  // namespace dovrek::shell

@@ -513,12 +513,19 @@ analysis::CAnalysisWindow* CMainFrame::AnalysisOf(CBackFrame& child) {
         return window;
     }
     window = new analysis::CAnalysisWindow(*child.View(), &child);
-    // Beside the frame rather than over it, so the form and its analysis are seen together.
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    if (screen.isValid()) {
-        window->resize(window->size().boundedTo(screen.size() - QSize(16, 48)));
-        window->move(screen.right() - window->width() - 8, screen.top());
+    if (!window->restoreGeometry(QByteArray::fromBase64(m_analysisGeometry))) {
+        // At the screen's right edge rather than over the form, so both are seen together;
+        // the window manager's title bar is as tall as the frame's own.
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const int title = geometry().top() - frameGeometry().top();
+        if (screen.isValid()) {
+            const QSize size = window->size().boundedTo(screen.size() - QSize(8, title + 8));
+            window->setGeometry(
+                QRect(QPoint(screen.right() - size.width() - 4, screen.top() + title), size));
+        }
     }
+    connect(window, &analysis::CAnalysisWindow::GeometryChanged, this,
+            [this](const QByteArray& saved) { m_analysisGeometry = saved.toBase64(); });
     OfferOpenForms();
     return window;
 }

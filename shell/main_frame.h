@@ -94,6 +94,9 @@ public:
     analysis::CAnalysisWindow* AnalysisOf(CBackFrame& child);
     // The profile's PreviewPages: one page of the sheet in the preview, or two side by side.
     void SetPreviewPages(int pages) { m_previewPages = pages; }
+    // Where the user last left an analysis window, as the profile keeps it; empty for none.
+    void SetAnalysisGeometry(const QByteArray& saved) { m_analysisGeometry = saved; }
+    QByteArray AnalysisGeometry() const { return m_analysisGeometry; }
     // The print preview of the active form's sheet; tests take it before it runs.
     using PreviewHook = std::function<void(analysis::CSheetPreview&)>;
     void SetPreviewHook(PreviewHook hook) { m_previewHook = std::move(hook); }
@@ -165,6 +168,7 @@ private:
     FileNamePrompt m_prompt;
     int m_previewPages = 0;
     int m_formsOpened = 0;
+    QByteArray m_analysisGeometry;
     PreviewHook m_previewHook;
 };
 

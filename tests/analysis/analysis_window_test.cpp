@@ -141,6 +141,7 @@ private slots:
     void init() { platform::SetWorkbenchEnabled(false); }
     void withoutTheWorkbenchNothingOpensAndPrintStaysDisabled();
     void opensOnceBesideItsFormAndClosesWithIt();
+    void keepsItsPlaceInTheProfile();
     void summaryCsvAndSvgAreTheCommandLines_data();
     void summaryCsvAndSvgAreTheCommandLines();
     void settingsAreCheckedAsTheOptionsAre_data();
@@ -177,6 +178,23 @@ void AnalysisWindowTest::opensOnceBesideItsFormAndClosesWithIt() {
     QPointer<CAnalysisWindow> guard(window);
     s.frame()->ActiveChild()->close();
     QTRY_VERIFY(!guard);
+}
+
+void AnalysisWindowTest::keepsItsPlaceInTheProfile() {
+    QByteArray profile;
+    QRect placed;
+    {
+        Started s(kWorkbench);
+        CAnalysisWindow* window = OpenAnalysis(s);
+        window->setGeometry(40, 50, 720, 700);
+        placed = window->geometry();
+        s.frame()->ActiveChild()->close();  // the place outlives the window
+        s.app.ExitInstance();
+        profile = testfiles::ReadAll(s.ProfilePath());
+    }
+    QVERIFY2(profile.contains("\nAnalysisWindow="), profile.constData());
+    Started again(profile);
+    QCOMPARE(OpenAnalysis(again)->geometry(), placed);
 }
 
 void AnalysisWindowTest::summaryCsvAndSvgAreTheCommandLines_data() {
