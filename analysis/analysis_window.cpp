@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,14 +26,12 @@
 
 #include "analysis/chart_painter.h"
 #include "analysis/chart_view.h"
+#include "analysis/export_file.h"
 #include "chart/svg.h"
 #include "cli/analysis_out.h"
 #include "cli/args.h"
 #include "cli/design_job.h"
-#include "fileio/write_file.h"
 #include "form/back_view.h"
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
 
 namespace dovrek::analysis {
 
@@ -539,20 +536,10 @@ bool CAnalysisWindow::Export(ExportKind kind) {
     if (m_content.panels.empty()) {
         return false;
     }
-    QString path;
-    if (m_prompt) {
-        path = m_prompt(this, kind);
-    } else {
-        static constexpr const char* kSuffix[] = {"svg", "png", "png", "csv"};
-        const QString suffix = QLatin1String(kSuffix[int(kind)]);
-        std::unique_ptr<QFileDialog> dialog =
-            platform::MakeFileDialog(this, platform::FileDialogKind::SaveAs,
-                                     DesignName(*m_view) + QLatin1Char('.') + suffix);
-        dialog->setDefaultSuffix(suffix);
-        if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-            path = dialog->selectedFiles().front();
-        }
-    }
+    static constexpr const char* kSuffix[] = {"svg", "png", "png", "csv"};
+    const QString suffix = QLatin1String(kSuffix[int(kind)]);
+    const QString path = m_prompt ? m_prompt(this, kind)
+                                  : AskExportPath(this, DesignName(*m_view) + '.' + suffix, suffix);
     if (path.isEmpty()) {
         return false;
     }
@@ -571,12 +558,7 @@ bool CAnalysisWindow::Export(ExportKind kind) {
             bytes = m_csv;
             break;
     }
-    const fileio::WriteResult written = fileio::WriteFileAtomically(path.toStdString(), bytes);
-    if (!written.ok) {
-        platform::ShowMessage(
-            this, "Cannot save the file\n" + path.toStdString() + "\n" + written.reason);
-    }
-    return written.ok;
+    return WriteExport(this, path, bytes);
 }
 
 }  // namespace dovrek::analysis

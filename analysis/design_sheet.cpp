@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,12 +15,10 @@
 
 #include "analysis/analysis_window.h"
 #include "analysis/chart_painter.h"
+#include "analysis/export_file.h"
 #include "cli/design_job.h"
 #include "designio/design_names.h"
-#include "fileio/write_file.h"
 #include "form/back_view.h"
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
 
 namespace dovrek::analysis {
 
@@ -247,28 +244,13 @@ void CSheetPreview::SetWallText(const QString& text) {
 }
 
 bool CSheetPreview::SavePdf() {
-    QString path;
-    if (m_prompt) {
-        path = m_prompt(this);
-    } else {
-        std::unique_ptr<QFileDialog> dialog = platform::MakeFileDialog(
-            this, platform::FileDialogKind::SaveAs, m_content.name + QStringLiteral(".pdf"));
-        dialog->setDefaultSuffix(QStringLiteral("pdf"));
-        if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-            path = dialog->selectedFiles().front();
-        }
-    }
+    const QString path =
+        m_prompt ? m_prompt(this) : AskExportPath(this, m_content.name + ".pdf", "pdf");
     if (path.isEmpty()) {
         return false;
     }
     const QByteArray pdf = SheetPdf(m_content, m_wall);
-    const fileio::WriteResult written = fileio::WriteFileAtomically(
-        path.toStdString(), std::string_view(pdf.constData(), std::size_t(pdf.size())));
-    if (!written.ok) {
-        platform::ShowMessage(
-            this, "Cannot save the file\n" + path.toStdString() + "\n" + written.reason);
-    }
-    return written.ok;
+    return WriteExport(this, path, std::string_view(pdf.constData(), std::size_t(pdf.size())));
 }
 
 }  // namespace dovrek::analysis

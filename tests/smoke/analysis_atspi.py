@@ -4,7 +4,7 @@ does: its settings with their units, the chart with a description that states th
 point, and the table. Exits 1 naming what is missing."""
 import sys
 
-from atspi_read import find_app, heard
+from atspi_read import app_windows, heard
 
 # (role, name, a text the description holds)
 EXPECTED = [
@@ -19,11 +19,9 @@ EXPECTED = [
 
 
 def main():
-    app = find_app(sys.argv[1])
-    if app is None:
-        print("atspi: the program is not on the accessibility bus", file=sys.stderr)
+    windows = app_windows(sys.argv[1])
+    if windows is None:
         return 1
-    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
     analysis = [w for w in windows if w is not None and w.name.startswith("Analysis: ")]
     if not analysis:
         print("atspi: no analysis window", file=sys.stderr)
