@@ -225,6 +225,8 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     // Esc closes it, as it closes every other window that stands beside the frame.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(print, &QShortcut::activated, this, &CAnalysisWindow::PrintRequested);
     resize(700, 700);
     Recalculate();
 }

@@ -82,6 +82,8 @@ public:
 signals:
     // The window was moved or resized by its user: where it now stands, as Qt saves it.
     void GeometryChanged(const QByteArray& saved);
+    // Ctrl+P here: the design sheet of this window's form.
+    void PrintRequested();
 
 protected:
     void moveEvent(QMoveEvent* event) override;

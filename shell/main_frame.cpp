@@ -524,6 +524,10 @@ analysis::CAnalysisWindow* CMainFrame::AnalysisOf(CBackFrame& child) {
                 QRect(QPoint(screen.right() - size.width() - 4, screen.top() + title), size));
         }
     }
+    connect(window, &analysis::CAnalysisWindow::PrintRequested, this, [this, frame = &child] {
+        ActivateChild(frame);  // the window is the frame's own, so the frame is still there
+        Dispatch(ID_FILE_PRINT);
+    });
     connect(window, &analysis::CAnalysisWindow::GeometryChanged, this,
             [this](const QByteArray& saved) { m_analysisGeometry = saved.toBase64(); });
     OfferOpenForms();

@@ -431,16 +431,23 @@ void AnalysisWindowTest::sheetPrintsToPdfWithTheCutListOfTheCommand() {
     const QString pdfPath = s.dir.filePath("sheet.pdf");
     bool saved = false;
     int viewMode = -1;
-    QString cutList;
+    QString title;
     s.frame()->SetPreviewHook([&](analysis::CSheetPreview& preview) {
         viewMode = preview.PreviewWidget()->viewMode();
+        title = preview.windowTitle();
         preview.SetWallText("1.00");
         preview.SetPdfPrompt([&](QWidget*) { return pdfPath; });
         saved = preview.SavePdf();
         testsupport::WhenModal([](QWidget* w) { w->close(); });
     });
-    s.Key(Qt::Key_P);
+    // Ctrl+P in the analysis window prints its own form's sheet, as in the form.
+    CAnalysisWindow* window = OpenAnalysis(s);
+    s.Key(Qt::Key_N);
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(saved);
+    QCOMPARE(title, QString("Print Preview: Untitled 1"));
     QCOMPARE(viewMode, int(QPrintPreviewWidget::FacingPagesView));
     const QByteArray pdf = testfiles::ReadAll(pdfPath);
     QVERIFY(pdf.startsWith("%PDF-"));
@@ -448,7 +455,6 @@ void AnalysisWindowTest::sheetPrintsToPdfWithTheCutListOfTheCommand() {
     // Every line of the sheet's cut list is one the cut-list command prints for the design.
     const QByteArray command =
         Calc(QStringList{"cutlist", "vented", "--wall", "1.00"} + Options(d.options)).out;
-    CAnalysisWindow* window = OpenAnalysis(s);
     const QString sheet =
         QString::fromStdString(analysis::CutListText(analysis::SheetOf(*window), 1.0));
     QVERIFY(sheet.contains("Panels (butt joints, 1.00 in. thick):"));
