@@ -270,6 +270,10 @@ void CAnalysisWindow::SetSetting(const std::string& option, const QString& text)
 }
 
 void CAnalysisWindow::SetOpenForms(const QList<form::CBackView*>& forms) {
+    if (m_view) {
+        setWindowTitle(QStringLiteral("Analysis: ") + DesignName(*m_view));
+        setAccessibleName(windowTitle());
+    }
     const QSignalBlocker quiet(m_compare);
     std::vector<QPointer<form::CBackView>> kept;
     for (const QPointer<form::CBackView>& c : m_compared) {

@@ -437,6 +437,7 @@ bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
     CBackDoc& doc = child.GetDocument();
     doc.SetPathName(path);
     m_recentFiles.Add(doc.PathName());
+    OfferOpenForms();  // the form is now known by its file's name
     return true;
 }
 

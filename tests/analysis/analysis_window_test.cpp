@@ -175,6 +175,10 @@ void AnalysisWindowTest::opensOnceBesideItsFormAndClosesWithIt() {
     QCOMPARE(window->windowTitle(), QString("Analysis: Untitled 1"));
     QCOMPARE(OpenAnalysis(s), window);
     QCOMPARE(AnalysisWindows().size(), 1);
+    // Saved, the design goes by its file's name.
+    s.answers << s.dir.filePath("door.box");
+    s.Key(Qt::Key_S);
+    QCOMPARE(window->windowTitle(), QString("Analysis: door.box"));
     QPointer<CAnalysisWindow> guard(window);
     s.frame()->ActiveChild()->close();
     QTRY_VERIFY(!guard);
