@@ -10,6 +10,9 @@ namespace dovrek::analysis {
 
 namespace {
 
+constexpr double kCurveWidth = 2.5;  // as the SVG's stroke-width
+constexpr std::size_t kChunk = 8;    // segments stroked at once
+
 QPointF ToQt(const chart::Point& p) {
     return {p.x, p.y};
 }
@@ -89,16 +92,25 @@ void DrawPanel(QPainter& painter, const chart::PanelLayout& panel) {
         DrawText(painter, limit.label);
     }
     for (const chart::Curve& c : panel.curves) {
-        painter.setPen(CurvePen(c.design, 2.5));
+        QPen pen = CurvePen(c.design, kCurveWidth);
         for (const std::vector<chart::Point>& piece : c.pieces) {
-            if (piece.empty()) {
-                continue;
+            // Stroked a few segments at a time: the rasteriser's cost grows with the area a
+            // path spans, and a whole curve spans its panel. The dash runs on across chunks.
+            double run = 0;
+            for (std::size_t from = 0; from + 1 < piece.size(); from += kChunk) {
+                const std::size_t to = std::min(piece.size() - 1, from + kChunk);
+                QPainterPath path(ToQt(piece[from]));
+                for (std::size_t i = from + 1; i <= to; ++i) {
+                    path.lineTo(ToQt(piece[i]));
+                }
+                // Only a dashed pen takes an offset: a solid one would become an empty dash.
+                if (pen.style() == Qt::CustomDashLine) {
+                    pen.setDashOffset(run / kCurveWidth);
+                }
+                painter.setPen(pen);
+                painter.drawPath(path);
+                run += path.length();
             }
-            QPainterPath path(ToQt(piece.front()));
-            for (std::size_t i = 1; i < piece.size(); ++i) {
-                path.lineTo(ToQt(piece[i]));
-            }
-            painter.drawPath(path);
         }
     }
     for (const chart::PlacedMarker& m : panel.markers) {
@@ -126,7 +138,7 @@ void PaintChart(QPainter& painter, const chart::ChartLayout& layout, const QRect
     DrawText(painter, layout.heading);
     for (const chart::LegendEntry& e : layout.legend) {
         if (e.design >= 0) {
-            painter.setPen(CurvePen(e.design, 2.5));
+            painter.setPen(CurvePen(e.design, kCurveWidth));
             painter.drawLine(ToQt(e.swatchFrom), ToQt(e.swatchTo));
         } else {
             DrawMarker(painter, e.marker, e.swatchFrom, Qt::black);

@@ -7,11 +7,14 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "analysis/analysis_window.h"
 #include "analysis/chart_view.h"
 #include "analysis/design_sheet.h"
+#include "chart/chart.h"
 #include "platform/workbench.h"
 #include "resources/ids.h"
 #include "tests/shell/started.h"
@@ -150,6 +153,7 @@ private slots:
     void comparesTheOpenFormsTicked();
     void cursorTableAndDescriptionReadTheCurves();
     void failedExportSaysWhyAndKeepsTheFile();
+    void paintedCurvesRunTheirWholeLength();
     void sheetPrintsToPdfWithTheCutListOfTheCommand();
 };
 
@@ -426,6 +430,45 @@ void AnalysisWindowTest::failedExportSaysWhyAndKeepsTheFile() {
     QVERIFY(two.loadFromData(window->Png(2)));
     QCOMPARE(two.width(), 2 * one.width());
     QCOMPARE(two.height(), 2 * one.height());
+}
+
+void AnalysisWindowTest::paintedCurvesRunTheirWholeLength() {
+    Started s(kWorkbench);
+    Calculate(s.view(), Sub(EnclosureType::Vented));
+    CAnalysisWindow* window = OpenAnalysis(s);
+    window->SetSetting("power", "500");
+    QImage picture;
+    QVERIFY(picture.loadFromData(window->Png(1)));
+    const chart::ChartLayout layout = chart::LayoutChart(window->Content());
+    const QColor colour(chart::StyleOf(0).colour);
+    // Every point of each solid curve has the curve's colour within two pixels, but where a
+    // marker sits on it.
+    for (const chart::PanelLayout& panel : layout.panels) {
+        int points = 0;
+        int near = 0;
+        for (const auto& piece : panel.curves.at(0).pieces) {
+            for (const chart::Point& p : piece) {
+                const bool marked = std::any_of(
+                    panel.markers.begin(), panel.markers.end(), [&](const chart::PlacedMarker& m) {
+                        return std::hypot(m.at.x - p.x, m.at.y - p.y) < 9;
+                    });
+                if (marked) {
+                    continue;
+                }
+                ++points;
+                bool found = false;
+                for (int dx = -2; dx <= 2 && !found; ++dx) {
+                    for (int dy = -2; dy <= 2 && !found; ++dy) {
+                        const QPoint at(int(p.x) + dx, int(p.y) + dy);
+                        found = picture.rect().contains(at) && picture.pixelColor(at) == colour;
+                    }
+                }
+                near += found;
+            }
+        }
+        QVERIFY(points > 20);
+        QCOMPARE(near, points);
+    }
 }
 
 void AnalysisWindowTest::sheetPrintsToPdfWithTheCutListOfTheCommand() {
