@@ -147,7 +147,7 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     exportButton(QStringLiteral("&SVG..."), ExportKind::Svg);
     exportButton(QStringLiteral("&PNG..."), ExportKind::Png);
     exportButton(QStringLiteral("PNG &2x..."), ExportKind::Png2x);
-    exportButton(QStringLiteral("C&SV..."), ExportKind::Csv);
+    exportButton(QStringLiteral("CS&V..."), ExportKind::Csv);
     auto* exportBox = new QGroupBox(QStringLiteral("Export"));
     exportBox->setLayout(exports);
 
