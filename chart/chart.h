@@ -71,10 +71,13 @@ std::vector<std::vector<Point>> ClipPolyline(const std::vector<Point>& points, c
 // --- what is drawn ---------------------------------------------------------------------
 
 enum class Quantity {
-    Response,   // normalised response, dB
-    Spl,        // dB re 20 uPa at 1 m
-    Excursion,  // peak cone excursion, mm
-    VentSpeed,  // peak vent air speed, m/s
+    Response,    // normalised response, dB
+    Spl,         // dB re 20 uPa at 1 m
+    Excursion,   // peak cone excursion, mm
+    VentSpeed,   // peak vent air speed, m/s
+    Impedance,   // magnitude of the amplifier's load, ohm
+    GroupDelay,  // of the radiated pressure, ms
+    MaxSpl,      // the highest SPL the cone and vent allow, dB re 20 uPa at 1 m
 };
 
 enum class MarkerKind {

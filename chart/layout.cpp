@@ -81,8 +81,12 @@ constexpr double kTitleRoom = 34;  // above a plot: the panel title
 constexpr double kBelowPlot = 28;  // under a plot: the tick labels
 constexpr double kMaxLevelSpan = 48;
 
+bool IsLevel(Quantity q) {
+    return q == Quantity::Response || q == Quantity::Spl || q == Quantity::MaxSpl;
+}
+
 double PlotHeight(Quantity q) {
-    return q == Quantity::Response || q == Quantity::Spl ? 300 : 180;
+    return IsLevel(q) ? 300 : 180;
 }
 
 std::string LegendText(const ChartContent& content, int design) {
@@ -325,6 +329,12 @@ const char* QuantityTitle(Quantity quantity) {
             return "Cone excursion (mm)";
         case Quantity::VentSpeed:
             return "Vent air speed (m/s)";
+        case Quantity::Impedance:
+            return "Impedance (ohm)";
+        case Quantity::GroupDelay:
+            return "Group delay (ms)";
+        case Quantity::MaxSpl:
+            return "Maximum SPL at 1 m (dB)";
     }
     return "";
 }
@@ -444,7 +454,7 @@ ChartLayout LayoutChart(const ChartContent& content, double width) {
             }
         }
         Axis axis;
-        if (panel.quantity == Quantity::Response || panel.quantity == Quantity::Spl) {
+        if (IsLevel(panel.quantity)) {
             axis =
                 values.Empty() ? LevelAxis(-30, 6) : LevelAxis(values.lo, values.hi, kMaxLevelSpan);
         } else {

@@ -61,6 +61,15 @@ std::optional<std::string> AnalysisSettingsFromJson(simdjson::dom::element value
             }
             continue;
         }
+        if (std::optional<Wiring>* wiring = AnalysisSettingWiring(settings, *setting)) {
+            if (field.value.is_string()) {
+                *wiring = WiringNamed(field.value.get_string().value_unsafe());
+            }
+            if (!*wiring) {
+                return Named(*setting) + " must be \"series\" or \"parallel\"";
+            }
+            continue;
+        }
         const std::optional<double> number = NumberOf(*setting, field.value);
         if (!number) {
             return Named(*setting) + (*setting == AnalysisSetting::Ql

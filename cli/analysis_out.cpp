@@ -31,17 +31,28 @@ const std::vector<std::string>& OptionNames() {
     return names;
 }
 
+// Two decimals as the results show them; a value that rounds to zero from below is 0.00.
 std::string Number(double value) {
-    return FormatResult(value);
+    std::string text = FormatResult(value);
+    if (text.size() == 5 && text[0] == '-' && text[1] == '0' && text[3] == '0' && text[4] == '0') {
+        text.erase(0, 1);
+    }
+    return text;
 }
 
-// A figure of the JSON output: two decimals as the results show them, null when none.
+// A figure of the JSON output, null when none.
 void AppendJsonNumber(std::string& out, double value) {
     if (std::isfinite(value)) {
-        out += FormatResult(value);
+        out += Number(value);
     } else {
         out += "null";
     }
+}
+
+void AppendJsonBool(std::string& out, std::string_view key, bool value) {
+    out += ',';
+    AppendJsonString(out, key);
+    out += value ? ":true" : ":false";
 }
 
 void AppendKey(std::string& out, std::string_view key) {
@@ -76,8 +87,14 @@ constexpr Column kTotal{"total_db", "Total dB", &ResponsePoint::totalDb};
 constexpr Column kSpl{"spl_db", "SPL dB", &ResponsePoint::splDb};
 constexpr Column kVent{"vent_air_speed_m_s", "Vent m/s", &ResponsePoint::ventAirSpeed};
 constexpr Column kExcursion{"excursion_mm", "Excursion mm", &ResponsePoint::excursionMm};
+constexpr Column kMaxSpl{"max_spl_db", "Max SPL dB", &ResponsePoint::maxSplDb};
+constexpr Column kImpedance{"impedance_ohm", "Impedance ohm", &ResponsePoint::impedanceOhm};
+constexpr Column kPhase{"impedance_phase_deg", "Phase deg", &ResponsePoint::impedancePhaseDeg};
+constexpr Column kDelay{"group_delay_ms", "Delay ms", &ResponsePoint::groupDelayMs};
 
-std::vector<Column> ColumnsOf(const ResponseModel& m) {
+// The columns of today's analysis, then with the amplifier's side maximum SPL, impedance and
+// group delay.
+std::vector<Column> ColumnsOf(const ResponseModel& m, bool amplifierSide) {
     std::vector<Column> out = {kFrequency, kResponse};
     if (m.HasCabin()) {
         out.insert(out.end(), {kCabin, kTotal});
@@ -91,7 +108,28 @@ std::vector<Column> ColumnsOf(const ResponseModel& m) {
             out.push_back(kExcursion);
         }
     }
+    if (amplifierSide) {
+        if (m.HasMaxSpl()) {
+            out.push_back(kMaxSpl);
+        }
+        if (m.HasImpedance()) {
+            out.insert(out.end(), {kImpedance, kPhase});
+        }
+        out.push_back(kDelay);
+    }
     return out;
+}
+
+std::string FilterText(double frequency, int order) {
+    return Number(frequency) + " Hz, " + std::to_string(6 * order) + " dB/octave";
+}
+
+std::string ResonanceText(const std::vector<double>& resonances) {
+    std::string text = Number(resonances.front()) + " Hz";
+    if (resonances.size() > 1) {
+        text += " (each of " + std::to_string(resonances.size()) + " vents)";
+    }
+    return text;
 }
 
 std::string QLText(double ql) {
@@ -141,8 +179,16 @@ AnalysisSettings AnalysisSettingsFromArgs(const ParsedArgs& parsed) {
     };
     for (const AnalysisSetting s : kAnalysisSettings) {
         std::optional<double>* value = AnalysisSettingValue(settings, s);
-        if (const std::optional<std::string> text = parsed.Value(OptionName(s)); value && text) {
+        const std::optional<std::string> text = parsed.Value(OptionName(s));
+        if (value && text) {
             *value = read(s, *text);
+        }
+        if (std::optional<Wiring>* wiring = AnalysisSettingWiring(settings, s); wiring && text) {
+            *wiring = WiringNamed(*text);
+            if (!*wiring) {
+                throw UsageError("--" + OptionName(s) + ": " + Quoted(*text) +
+                                 " is not series or parallel");
+            }
         }
     }
     for (const std::string& text : parsed.Values(OptionName(AnalysisSetting::Freq))) {
@@ -152,6 +198,15 @@ AnalysisSettings AnalysisSettingsFromArgs(const ParsedArgs& parsed) {
         throw UsageError("--" + OptionName(problem->setting) + " " + problem->problem);
     }
     return settings;
+}
+
+std::string VentResonanceNotice(const ResponseSummary& summary) {
+    if (!summary.ventResonanceAudible) {
+        return {};
+    }
+    return "Vent pipe resonance at " + Number(summary.ventResonances.front()) +
+           " Hz, where the driver still plays: low-pass an octave below it, or shorten the "
+           "vent.";
 }
 
 std::string_view VentNotice(const ResponseSummary& summary) {
@@ -178,6 +233,15 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
         line("QL", QLText(m.QL()));
     }
     line("SPL 1 W 1 m", s.spl1W ? Number(*s.spl1W) + " dB" : "none (Qes not above Qts)");
+    if (s.spl283V) {
+        line("SPL 2.83 V 1 m", Number(*s.spl283V) + " dB into " + Number(*s.reWired) + " ohm");
+    }
+    if (m.Highpass() > 0) {
+        line("High-pass", FilterText(m.Highpass(), m.HighpassOrder()));
+    }
+    if (m.Lowpass() > 0) {
+        line("Low-pass", FilterText(m.Lowpass(), m.LowpassOrder()));
+    }
     if (m.Inputs().type == EnclosureType::BandPass) {
         line("Level at Fb", Number(s.referenceDb) + " dB at " + Number(*s.boxFrequency) + " Hz");
     }
@@ -186,7 +250,26 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
         halfPower += s.halfPowerHigh ? " and " + Number(*s.halfPowerHigh) + " Hz" : " and none";
     }
     line("Half power", halfPower);
-    line("Peak", At(s.peak, "dB"));
+    std::string peak = s.peakAtEnd ? std::string("none") : At(s.peak, "dB");
+    if (s.ripple) {
+        peak += ", ripple " + Number(*s.ripple) + " dB";
+    }
+    line("Peak", peak);
+    if (m.HasImpedance()) {
+        line("Wired DC resistance", Number(*s.reWired) + " ohm");
+        std::string peaks;
+        for (const Extreme& e : s.impedancePeaks) {
+            peaks += (peaks.empty() ? "" : ", ") + At(e, "ohm");
+        }
+        line("Impedance peaks", peaks.empty() ? "none" : peaks);
+        line("Lowest impedance", At(*s.impedanceMin, "ohm"));
+    }
+    if (m.AmplifierSide() && !s.ventResonances.empty()) {
+        line("Vent pipe resonance", ResonanceText(s.ventResonances));
+        if (const std::string notice = VentResonanceNotice(s); !notice.empty()) {
+            out.append(notice).append("\n");
+        }
+    }
     if (m.HasCabin()) {
         line("Cabin gain", Number(settings.cabinSlope.value_or(kDefaultCabinSlope)) +
                                " dB/octave below " + Number(m.CabinCorner()) + " Hz");
@@ -194,8 +277,14 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
     }
     if (m.HasPower()) {
         line("Power", Number(*settings.power) + " W");
-        if (s.ventAirSpeed) {
+        if (s.ventAirSpeed && s.ventBeyondLinear) {
+            line("Highest vent air speed", "above " + Number(kVentLinearLimit) + " m/s at " +
+                                               Number(s.ventAirSpeed->frequency) +
+                                               " Hz, beyond what the linear model holds");
+        } else if (s.ventAirSpeed) {
             line("Highest vent air speed", At(*s.ventAirSpeed, "m/s"));
+        }
+        if (s.ventAirSpeed) {
             if (const std::string_view notice = VentNotice(s); !notice.empty()) {
                 out.append(notice).append("\n");
             }
@@ -209,7 +298,7 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
         }
     }
 
-    const std::vector<Column> columns = ColumnsOf(m);
+    const std::vector<Column> columns = ColumnsOf(m, m.AmplifierSide());
     out += '\n';
     for (const Column& c : columns) {
         out.append(&c == &columns.front() ? "" : "  ").append(c.head);
@@ -229,7 +318,7 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
 }
 
 void AppendAnalysisCsv(std::string& out, const Analysis& a) {
-    const std::vector<Column> columns = ColumnsOf(a.model);
+    const std::vector<Column> columns = ColumnsOf(a.model, a.model.AmplifierSide());
     for (const Column& c : columns) {
         out.append(&c == &columns.front() ? "" : ",").append(c.csv);
     }
@@ -276,7 +365,45 @@ void AppendAnalysisJson(std::string& out, const Analysis& a) {
     }
     AppendExtreme(out, "excursion_max", s.excursion, "mm");
     AppendExtreme(out, "power_limit", s.powerLimit, "w");
-    for (const Column& c : ColumnsOf(m)) {
+    AppendJsonBool(out, "peak_at_range_end", s.peakAtEnd);
+    AppendOptional(out, "ripple_db", s.ripple);
+    AppendKey(out, "vent_air_speed_beyond_model");
+    out += s.ventAirSpeed ? (s.ventBeyondLinear ? "true" : "false") : "null";
+    AppendOptional(out, "spl_2_83v_db", s.spl283V);
+    AppendOptional(out, "re_wired_ohm", s.reWired);
+    AppendExtreme(out, "impedance_min", s.impedanceMin, "ohm");
+    AppendKey(out, "impedance_peaks");
+    if (!m.HasImpedance()) {
+        out += "null";
+    } else {
+        out += '[';
+        for (const Extreme& e : s.impedancePeaks) {
+            out += &e == &s.impedancePeaks.front() ? "{\"ohm\":" : ",{\"ohm\":";
+            AppendJsonNumber(out, e.value);
+            out += ",\"hz\":";
+            AppendJsonNumber(out, e.frequency);
+            out += '}';
+        }
+        out += ']';
+    }
+    AppendKey(out, "vent_resonance_hz");
+    if (s.ventResonances.empty()) {
+        out += "null";
+    } else {
+        out += '[';
+        for (std::size_t i = 0; i < s.ventResonances.size(); ++i) {
+            out += i == 0 ? "" : ",";
+            AppendJsonNumber(out, s.ventResonances[i]);
+        }
+        out += ']';
+    }
+    AppendKey(out, "vent_resonance_notice");
+    if (const std::string notice = VentResonanceNotice(s); !notice.empty()) {
+        AppendJsonString(out, notice);
+    } else {
+        out += "null";
+    }
+    for (const Column& c : ColumnsOf(m, m.AmplifierSide())) {
         AppendKey(out, c.csv);
         out += '[';
         for (const ResponsePoint& p : a.points) {

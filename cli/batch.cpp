@@ -31,6 +31,14 @@ public:
             m_analysis.emplace();
             return AnalysisSettingsFromJson(value, *m_analysis);
         });
+        // A line of a plot's design file is a batch line too: its legend text comes back.
+        m_reader.Accept("label", [this](simdjson::dom::element value) -> designio::Problem {
+            if (!value.is_string()) {
+                return "\"label\" must be a text";
+            }
+            m_label = value.get_string().value_unsafe();
+            return std::nullopt;
+        });
     }
     LineCalculator(const LineCalculator&) = delete;  // the reader's decoder holds this
     LineCalculator& operator=(const LineCalculator&) = delete;
@@ -43,6 +51,7 @@ public:
         form.m_nEnclosureType = EnclosureType::Sealed;
         form.m_bBoxVolumeEdited = false;
         m_analysis.reset();
+        m_label.reset();
         std::optional<DriverCoupling> coupling;
         if (const designio::Problem problem = m_reader.Read(line, form, coupling, true)) {
             AppendError(out, lineNumber, *problem);
@@ -55,6 +64,12 @@ public:
                 m_run = RunDesign(DesignRequest{form, coupling}, m_units);
             }
             AppendDesignJson(out, m_run);
+            if (m_label) {
+                out.pop_back();
+                out += ",\"label\":";
+                AppendJsonString(out, *m_label);
+                out += '}';
+            }
             if (m_analysis) {
                 out.pop_back();  // the design object's closing brace
                 out += ",\"analysis\":";
@@ -72,6 +87,7 @@ private:
     designio::DesignReader m_reader;
     DesignRun m_run;
     std::optional<AnalysisSettings> m_analysis;
+    std::optional<std::string> m_label;
 };
 
 // The line as it was, without blanks between tokens.

@@ -69,8 +69,9 @@ UtilityOutcome OutcomeOf(UtilityAction action) {
     return {"incomplete", kIncomplete};
 }
 
-// A silent stop of a utility is reported as incomplete, its message as a rejection.
-int FinishUtility(const UtilityAnswer& answer, bool json) {
+// A silent stop of a utility is reported as incomplete, its message as a rejection. A unit
+// is named after the result, and in JSON as "unit".
+int FinishUtility(const UtilityAnswer& answer, bool json, std::string_view unit = {}) {
     const UtilityOutcome outcome = OutcomeOf(answer.action);
     const bool message = answer.action == UtilityAction::Message;
     const bool result = answer.action == UtilityAction::Result;
@@ -80,10 +81,14 @@ int FinishUtility(const UtilityAnswer& answer, bool json) {
         AppendJsonStringOrNull(out, message ? &answer.text : nullptr);
         out += ",\"result\":";
         AppendJsonStringOrNull(out, result ? &answer.text : nullptr);
+        if (!unit.empty()) {
+            out += ",\"unit\":";
+            AppendJsonString(out, unit);
+        }
         out += "}\n";
         Print(stdout, out);
     } else if (result) {
-        Print(stdout, answer.text + "\n");
+        Print(stdout, answer.text + (unit.empty() ? "" : " " + std::string(unit)) + "\n");
     } else if (message) {
         Print(stderr, answer.text + "\n");
     } else {
@@ -101,12 +106,14 @@ constexpr UnitName kConvertUnits[] = {
     {"cu.ft", "cu. ft."},
     {"cu.in", "cu. in."},
     {"liters", "liters"},
+    {"litres", "liters"},
 };
 
 // Centimetres times centimetres times centimetres is the dimension calculator's arithmetic
 // in cubic inches on the same numbers; a thousand cubic centimetres make a litre.
 UtilityAnswer MetricVolume(const ParsedArgs& parsed) {
-    if (const std::optional<std::string> name = parsed.Value("unit"); name && *name != "liters") {
+    if (const std::optional<std::string> name = parsed.Value("unit");
+        name && *name != "liters" && *name != "litres") {
         throw UsageError("unknown unit " + Quoted(*name) +
                          " for --unit with --units metric (liters)");
     }
@@ -131,7 +138,7 @@ std::string_view ConvertUnitLabel(const ParsedArgs& parsed, std::string_view opt
         }
     }
     throw UsageError("unknown unit " + Quoted(*name) + " for --" + std::string(option) +
-                     " (cu.ft, cu.in or liters)");
+                     " (cu.ft, cu.in, liters or litres)");
 }
 
 }  // namespace
@@ -191,7 +198,7 @@ int ReportDesign(const DesignRun& run, bool json) {
     } else if (run.outcome.status == CalcStatus::Rejected) {
         Print(stderr, run.outcome.message + "\n");
     } else {
-        Print(stderr, std::string(kIncompleteLine) + "\n");
+        Print(stderr, IncompleteLine(run.form) + "\n");
     }
     switch (run.outcome.status) {
         case CalcStatus::Completed:
@@ -249,7 +256,7 @@ int RunDimensionsCommand(std::span<const std::string_view> args) {
     const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     RejectUnexpected(parsed, 0);
     if (UnitsOf(parsed) == Units::Metric) {
-        return FinishUtility(MetricVolume(parsed), parsed.Has("json"));
+        return FinishUtility(MetricVolume(parsed), parsed.Has("json"), "liters");
     }
 
     VolumeUnit unit = VolumeUnit::CubicFeet;
@@ -263,7 +270,8 @@ int RunDimensionsCommand(std::span<const std::string_view> args) {
     const UtilityAnswer answer =
         CurrentVolumeCalculation(parsed.ValueOrEmpty("width"), parsed.ValueOrEmpty("height"),
                                  parsed.ValueOrEmpty("length"), unit);
-    return FinishUtility(answer, parsed.Has("json"));
+    return FinishUtility(answer, parsed.Has("json"),
+                         unit == VolumeUnit::CubicFeet ? "cu. ft." : "cu. in.");
 }
 
 int RunConvertCommand(std::span<const std::string_view> args) {
@@ -278,15 +286,9 @@ int RunConvertCommand(std::span<const std::string_view> args) {
     const std::string_view from = ConvertUnitLabel(parsed, "from");
     const std::string_view to = ConvertUnitLabel(parsed, "to");
 
-    for (int g = 0; g < 2; ++g) {
-        const auto group = static_cast<ConverterGroup>(g);
-        for (int direction = 0; direction < 2; ++direction) {
-            const ConversionDirection* row = FindConversionDirection(group, direction);
-            if (row->sourceUnit == from && row->resultUnit == to) {
-                return FinishUtility(ConvertGroup(group, direction, parsed.Positionals()[0]),
-                                     parsed.Has("json"));
-            }
-        }
+    if (const std::optional<UtilityAnswer> answer =
+            ConvertBetween(from, to, parsed.Positionals()[0])) {
+        return FinishUtility(*answer, parsed.Has("json"));
     }
     throw UsageError("no conversion from " + *parsed.Value("from") + " to " + *parsed.Value("to"));
 }

@@ -122,7 +122,7 @@ double CubicUnitsPerLitre(LengthUnit unit) {
 double VolumeOptionFactor(const ParsedArgs& parsed, LengthUnit unit) {
     const bool inch = unit == LengthUnit::Inch;
     const std::string name = parsed.Value("unit").value_or(inch ? "cu.ft" : "liters");
-    if (name == "liters") {
+    if (name == "liters" || name == "litres") {
         return CubicUnitsPerLitre(unit);
     }
     if (name == "cu.ft") {
@@ -323,7 +323,7 @@ int FinishFailedDesign(const DesignRun& run, const std::string& message, bool js
         out += "}\n";
         Print(stdout, out);
     } else {
-        Print(stderr, (incomplete ? std::string(kIncompleteLine) : message) + "\n");
+        Print(stderr, (incomplete ? IncompleteLine(run.form) : message) + "\n");
     }
     return incomplete ? kIncomplete : kRejected;
 }

@@ -1,5 +1,6 @@
 #include "cli/design_job.h"
 
+#include <cstdlib>
 #include <span>
 #include <utility>
 
@@ -191,7 +192,9 @@ std::string CompletedText(const DesignRun& run) {
         while (label.ends_with(' ')) {
             label.remove_suffix(1);
         }
-        out.append(label).append(" ").append(run.form.*row.text);
+        // The form shows a ripple of -0.001 as "-0.00"; the command line says 0.00.
+        const std::string& text = run.form.*row.text;
+        out.append(label).append(" ").append(text == "-0.00" ? std::string_view("0.00") : text);
         out.append(" ").append(UnitOf(row, run.units)).append("\n");
     }
     for (const CalcNotice& notice : run.outcome.notices) {
@@ -272,6 +275,40 @@ void AppendDesignJson(std::string& out, const DesignRun& run) {
     }
     put("}"sv);
     out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::string IncompleteLine(const DesignForm& form) {
+    struct Needed {
+        std::string_view option;
+        const std::string DesignForm::*text;
+    };
+    static constexpr Needed kCommon[] = {
+        {"vas", &DesignForm::m_strVas},
+        {"fs", &DesignForm::m_strFs},
+        {"qes", &DesignForm::m_strQes},
+        {"qts", &DesignForm::m_strQts},
+        {"speakers", &DesignForm::m_strSpeakerCount},
+    };
+    static constexpr Needed kSealed[] = {{"qtc", &DesignForm::m_strQtc}};
+    static constexpr Needed kVented[] = {{"vent-diameter", &DesignForm::m_strVentDiameter},
+                                         {"vents", &DesignForm::m_strVentCount}};
+    static constexpr Needed kBandPass[] = {{"vent-diameter", &DesignForm::m_strVentDiameter},
+                                           {"s", &DesignForm::m_strSValue},
+                                           {"f3l", &DesignForm::m_strF3L}};
+    const std::span<const Needed> own = form.m_nEnclosureType == EnclosureType::Sealed ? kSealed
+                                        : form.m_nEnclosureType == EnclosureType::Vented
+                                            ? std::span<const Needed>(kVented)
+                                            : std::span<const Needed>(kBandPass);
+    for (const std::span<const Needed> group : {std::span<const Needed>(kCommon), own}) {
+        for (const Needed& n : group) {
+            const std::string& text = form.*n.text;
+            // The number rule has already passed every text that got this far.
+            if (text.empty() || std::strtod(text.c_str(), nullptr) == 0.0) {
+                return "Incomplete: --" + std::string(n.option) + " is empty or zero.";
+            }
+        }
+    }
+    return std::string(kIncompleteLine);
 }
 
 }  // namespace dovrek::cli

@@ -55,4 +55,8 @@ void AppendDesignJson(std::string& out, const DesignRun& run);
 
 inline constexpr std::string_view kIncompleteLine = "Incomplete: a needed value is empty or zero.";
 
+// "Incomplete: --qtc is empty or zero.": the first option the design's type needs whose text
+// is empty or zero, in the order the form reads them.
+std::string IncompleteLine(const DesignForm& form);
+
 }  // namespace dovrek::cli

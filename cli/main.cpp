@@ -21,12 +21,18 @@ constexpr std::string_view kUsage =
     "       dovrek-calc response sealed|vented|bandpass [the design options] [--ql Q|inf]\n"
     "                   [--power W [--sd CM2 [--xmax MM]]] [--cabin-corner HZ | --cabin-length M]\n"
     "                   [--cabin-slope DB] [--from HZ] [--to HZ]\n"
-    "                   [--points-per-octave N | --freq F ...] [--csv | --json]\n"
+    "                   [--points-per-octave N | --freq F ...]\n"
+    "                   [--highpass HZ [--highpass-order N]] [--lowpass HZ [--lowpass-order N]]\n"
+    "                   [--re OHM [--le MH] [--coils 1|2] [--coil-wiring series|parallel]\n"
+    "                   [--driver-wiring series|parallel]] [--vent-limit M/S] [--csv | --json]\n"
     "       dovrek-calc batch [FILE | -]\n"
-    "       dovrek-calc plot sealed|vented|bandpass [design and response options] --output FILE|-\n"
-    "       dovrek-calc plot --designs FILE.jsonl [response options] --output FILE|-\n"
+    "       dovrek-calc plot sealed|vented|bandpass [design and response options]\n"
+    "                   [--panels LIST] --output FILE.svg|-\n"
+    "       dovrek-calc plot --designs FILE.jsonl [response options] [--panels LIST]\n"
+    "                   --output FILE.svg|-\n"
     "       dovrek-calc dimensions --width W --height H --length L [--unit cu.ft|cu.in] [--json]\n"
     "       dovrek-calc convert VALUE --from cu.ft|cu.in|liters --to cu.ft|cu.in|liters [--json]\n"
+    "       dovrek-calc wiring --drivers N [--coils 1|2] --ohms R [--json]\n"
     "       dovrek-calc cutlist --volume V [--unit cu.ft|liters] --wall T\n"
     "                   [--driver-displacement V] [--vent-displacement V] [--bracing PERCENT]\n"
     "                   [--shape golden|W:H:D | --width W [--height H]] [--joint butt]\n"
@@ -43,7 +49,7 @@ int Run(const std::vector<std::string_view>& args) {
     if (args.empty()) {
         throw UsageError(
             "missing command (sealed, vented, bandpass, response, plot, batch, dimensions, "
-            "convert or cutlist)");
+            "convert, cutlist or wiring)");
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
@@ -79,6 +85,9 @@ int Run(const std::vector<std::string_view>& args) {
     }
     if (command == "cutlist") {
         return RunCutListCommand(rest);
+    }
+    if (command == "wiring") {
+        return RunWiringCommand(rest);
     }
     throw UsageError("unknown command " + Quoted(command));
 }

@@ -1,6 +1,7 @@
 // dovrek-calc plot: designs, their responses, then one SVG chart of them all.
 #include "cli/plot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -193,26 +194,86 @@ std::string DefaultLabel(EnclosureType type, const std::string& boxVolume,
     return std::string(EnclosureTypeName(type)) + " " + boxVolume + " " + std::string(volumeUnit);
 }
 
-chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs) {
+namespace {
+
+struct PanelName {
+    chart::Quantity quantity;
+    std::string_view name;   // in --panels
+    std::string_view needs;  // why a design may not fill it
+};
+
+constexpr PanelName kPanelNames[] = {
+    {chart::Quantity::Response, "response", ""},
+    {chart::Quantity::Spl, "spl", "--power"},
+    {chart::Quantity::Excursion, "excursion", "--power and --sd"},
+    {chart::Quantity::VentSpeed, "vent-speed", "--power and a vented or band-pass box"},
+    {chart::Quantity::MaxSpl, "max-spl", "--power with --xmax or --vent-limit"},
+    {chart::Quantity::Impedance, "impedance", "--re"},
+    {chart::Quantity::GroupDelay, "group-delay",
+     "one of --highpass, --lowpass, --re or --vent-limit"},
+};
+
+}  // namespace
+
+std::vector<chart::Quantity> PanelsFromText(std::string_view list) {
+    std::vector<chart::Quantity> out;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const std::string_view name = list.substr(at, comma - at);
+        const PanelName* found = nullptr;
+        for (const PanelName& p : kPanelNames) {
+            found = p.name == name ? &p : found;
+        }
+        if (found == nullptr) {
+            throw UsageError("--panels: unknown panel " + Quoted(name) +
+                             " (response, spl, excursion, vent-speed, max-spl, impedance, "
+                             "group-delay)");
+        }
+        if (std::find(out.begin(), out.end(), found->quantity) != out.end()) {
+            throw UsageError("--panels: " + std::string(name) + " is named twice");
+        }
+        out.push_back(found->quantity);
+        at = comma + 1;
+    }
+    return out;
+}
+
+chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs,
+                                const std::vector<chart::Quantity>& chosen) {
     chart::ChartContent content;
-    chart::Panel response;
-    chart::Panel spl{chart::Quantity::Spl, {}, {}};
-    chart::Panel excursion{chart::Quantity::Excursion, {}, {}};
-    chart::Panel speed{chart::Quantity::VentSpeed, {}, {}};
+    std::vector<chart::Panel> panels;
+    for (const PanelName& p : kPanelNames) {
+        panels.push_back({p.quantity, {}, {}});
+    }
+    const auto panel = [&panels](chart::Quantity q) -> chart::Panel& {
+        return panels[std::size_t(
+            std::find_if(panels.begin(), panels.end(),
+                         [q](const chart::Panel& p) { return p.quantity == q; }) -
+            panels.begin())];
+    };
+    chart::Panel& response = panel(chart::Quantity::Response);
+    chart::Panel& excursion = panel(chart::Quantity::Excursion);
     std::set<double> powers;
     std::set<double> xmaxes;
+    bool amplifierSide = false;
     for (int i = 0; i < int(designs.size()); ++i) {
         const PlottedDesign& d = designs[std::size_t(i)];
         const ResponseModel& model = d.analysis.model;
         const ResponseSummary& summary = d.analysis.summary;
+        amplifierSide = amplifierSide || model.AmplifierSide();
         std::string label = d.label;
-        // With cabin gain the curve is what the car will sound like: response and cabin.
+        // With cabin gain the curve is what the car will sound like: response and cabin, and
+        // its -3 dB points are that curve's own.
         chart::Series curve = SeriesOf(
             i, d.analysis, model.HasCabin() ? &ResponsePoint::totalDb : &ResponsePoint::responseDb);
         if (model.HasCabin()) {
             label += " (with cabin gain)";
         }
-        for (const std::optional<double>& f : {summary.halfPowerLow, summary.halfPowerHigh}) {
+        const std::optional<double> low =
+            model.HasCabin() ? summary.totalHalfPowerLow : summary.halfPowerLow;
+        const std::optional<double> high =
+            model.HasCabin() ? summary.totalHalfPowerHigh : summary.halfPowerHigh;
+        for (const std::optional<double>& f : {low, high}) {
             if (f) {
                 curve.markers.push_back({chart::MarkerKind::HalfPower, *f});
             }
@@ -223,12 +284,18 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs) {
         response.series.push_back(std::move(curve));
         content.designs.push_back(label);
         if (model.HasPower()) {
-            spl.series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::splDb));
+            panel(chart::Quantity::Spl)
+                .series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::splDb));
             if (d.settings.power) {
                 powers.insert(*d.settings.power);
             }
             if (model.HasVent()) {
+                chart::Panel& speed = panel(chart::Quantity::VentSpeed);
                 speed.series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::ventAirSpeed));
+                if (const std::optional<double>& limit = d.settings.ventLimit) {
+                    speed.limits.push_back(
+                        {*limit, "vent limit " + chart::FormatNumber(*limit) + " m/s", i});
+                }
             }
         }
         if (model.HasExcursion()) {
@@ -237,6 +304,18 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs) {
             if (xmax && xmaxes.insert(*xmax).second) {
                 excursion.limits.push_back({*xmax, "Xmax " + chart::FormatNumber(*xmax) + " mm"});
             }
+        }
+        if (model.HasMaxSpl()) {
+            panel(chart::Quantity::MaxSpl)
+                .series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::maxSplDb));
+        }
+        if (model.HasImpedance()) {
+            panel(chart::Quantity::Impedance)
+                .series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::impedanceOhm));
+        }
+        if (model.HasGroupDelay()) {
+            panel(chart::Quantity::GroupDelay)
+                .series.push_back(SeriesOf(i, d.analysis, &ResponsePoint::groupDelayMs));
         }
     }
     // Limits of several designs: each in its design's colour, so it is clear whose it is.
@@ -250,15 +329,35 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs) {
             }
         }
     }
-    speed.limits.push_back({kVentNoiseSpeed, "17 m/s: vent noise", -1});
+    panel(chart::Quantity::VentSpeed).limits.push_back({kVentNoiseSpeed, "17 m/s: vent noise", -1});
 
-    content.panels.push_back(std::move(response));
-    std::string curves = "normalised response";
-    for (chart::Panel* p : {&spl, &excursion, &speed}) {
-        if (!p->series.empty()) {
-            curves += std::string(", ") + chart::QuantityTitle(p->quantity);
-            content.panels.push_back(std::move(*p));
+    std::vector<chart::Quantity> shown = chosen;
+    if (shown.empty()) {
+        // Today's panels where they have curves, then those the amplifier's settings fill.
+        for (const PanelName& p : kPanelNames) {
+            const bool filled = !panel(p.quantity).series.empty();
+            const bool added = p.quantity == chart::Quantity::MaxSpl ||
+                               p.quantity == chart::Quantity::Impedance ||
+                               p.quantity == chart::Quantity::GroupDelay;
+            if (p.quantity == chart::Quantity::Response || (filled && (!added || amplifierSide))) {
+                shown.push_back(p.quantity);
+            }
         }
+    }
+    std::string curves;
+    for (const chart::Quantity q : shown) {
+        chart::Panel& p = panel(q);
+        if (p.series.empty()) {
+            const PanelName& name =
+                *std::find_if(std::begin(kPanelNames), std::end(kPanelNames),
+                              [q](const PanelName& n) { return n.quantity == q; });
+            throw UsageError("--panels: no design fills the " + std::string(name.name) +
+                             " panel (it needs " + std::string(name.needs) + ")");
+        }
+        curves += (curves.empty() ? "" : ", ") + std::string(q == chart::Quantity::Response
+                                                                 ? "normalised response"
+                                                                 : chart::QuantityTitle(q));
+        content.panels.push_back(std::move(p));
     }
     content.title = designs.size() == 1 ? "Frequency response: " + content.designs.front()
                                         : "Frequency response: " + std::to_string(designs.size()) +
@@ -270,13 +369,21 @@ chart::ChartContent PlotContent(const std::vector<PlottedDesign>& designs) {
     for (std::size_t i = 0; i < content.designs.size(); ++i) {
         content.description += (i == 0 ? "" : "; ") + content.designs[i];
     }
-    content.description += "\nCurves: " + curves +
-                           "\nModel: small-signal lumped parameters (voltage drive, no voice-coil "
-                           "inductance, no vent losses)";
+    const bool inductance = std::any_of(designs.begin(), designs.end(),
+                                        [](const auto& d) { return d.settings.le.has_value(); });
+    content.description +=
+        "\nCurves: " + curves + "\nModel: small-signal lumped parameters (voltage drive, " +
+        (inductance ? "voice-coil inductance where given" : "no voice-coil inductance") +
+        ", no vent losses)";
     return content;
 }
 
 namespace {
+
+std::vector<chart::Quantity> PanelsOf(const ParsedArgs& parsed) {
+    const std::optional<std::string> list = parsed.Value("panels");
+    return list ? PanelsFromText(*list) : std::vector<chart::Quantity>{};
+}
 
 int PlotDesignFile(const ParsedArgs& parsed, const std::string& file, const std::string& output) {
     if (file.empty()) {
@@ -298,8 +405,8 @@ int PlotDesignFile(const ParsedArgs& parsed, const std::string& file, const std:
         std::fprintf(stderr, "dovrek-calc: %s\n", failure->message.c_str());
         return failure->exitStatus;
     }
-    return WriteChart(chart::RenderSvg(chart::LayoutChart(
-                          PlotContent(std::get<std::vector<PlottedDesign>>(read)))),
+    return WriteChart(chart::RenderSvg(chart::LayoutChart(PlotContent(
+                          std::get<std::vector<PlottedDesign>>(read), PanelsOf(parsed)))),
                       output);
 }
 
@@ -315,11 +422,18 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     defs.insert(defs.end(), AnalysisOptionDefs().begin(), AnalysisOptionDefs().end());
     defs.push_back({"output", true});
     defs.push_back({"designs", true});
+    defs.push_back({"panels", true});
     const ParsedArgs parsed = ParseArgs(args, defs);
     const std::optional<std::string> output = parsed.Value("output");
     if (!output || output->empty()) {
         throw UsageError("plot needs --output FILE (or --output - for standard output)");
     }
+    // An SVG written into chart.png would open as a broken picture.
+    if (*output != "-" && !(output->size() > 4 && output->ends_with(".svg"))) {
+        throw UsageError("plot writes SVG: --output " + Quoted(*output) +
+                         " must end in .svg (or be - for standard output)");
+    }
+    PanelsOf(parsed);  // a bad list is refused before any design is read
     if (const std::optional<std::string> file = parsed.Value("designs")) {
         return PlotDesignFile(parsed, *file, *output);
     }
@@ -338,7 +452,8 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     std::vector<PlottedDesign> designs;
     designs.push_back({DefaultLabel(type, run.form.m_strBoxVolume, VolumeUnitLabel(run.units)),
                        std::move(std::get<Analysis>(analysis)), settings});
-    return WriteChart(chart::RenderSvg(chart::LayoutChart(PlotContent(designs))), *output);
+    return WriteChart(chart::RenderSvg(chart::LayoutChart(PlotContent(designs, PanelsOf(parsed)))),
+                      *output);
 }
 
 }  // namespace dovrek::cli

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <utility>
 
 namespace dovrek {
 
@@ -54,6 +55,26 @@ std::string_view AnalysisSettingKey(AnalysisSetting setting) {
             return "to";
         case AnalysisSetting::PointsPerOctave:
             return "points_per_octave";
+        case AnalysisSetting::Highpass:
+            return "highpass";
+        case AnalysisSetting::HighpassOrder:
+            return "highpass_order";
+        case AnalysisSetting::Lowpass:
+            return "lowpass";
+        case AnalysisSetting::LowpassOrder:
+            return "lowpass_order";
+        case AnalysisSetting::Re:
+            return "re";
+        case AnalysisSetting::Le:
+            return "le";
+        case AnalysisSetting::Coils:
+            return "coils";
+        case AnalysisSetting::CoilWiring:
+            return "coil_wiring";
+        case AnalysisSetting::DriverWiring:
+            return "driver_wiring";
+        case AnalysisSetting::VentLimit:
+            return "vent_limit";
         case AnalysisSetting::Freq:
             break;
     }
@@ -82,10 +103,49 @@ std::optional<double>* AnalysisSettingValue(AnalysisSettings& s, AnalysisSetting
             return &s.to;
         case AnalysisSetting::PointsPerOctave:
             return &s.pointsPerOctave;
+        case AnalysisSetting::Highpass:
+            return &s.highpass;
+        case AnalysisSetting::HighpassOrder:
+            return &s.highpassOrder;
+        case AnalysisSetting::Lowpass:
+            return &s.lowpass;
+        case AnalysisSetting::LowpassOrder:
+            return &s.lowpassOrder;
+        case AnalysisSetting::Re:
+            return &s.re;
+        case AnalysisSetting::Le:
+            return &s.le;
+        case AnalysisSetting::Coils:
+            return &s.coils;
+        case AnalysisSetting::VentLimit:
+            return &s.ventLimit;
+        case AnalysisSetting::CoilWiring:
+        case AnalysisSetting::DriverWiring:
         case AnalysisSetting::Freq:
             break;
     }
     return nullptr;
+}
+
+std::optional<Wiring>* AnalysisSettingWiring(AnalysisSettings& s, AnalysisSetting setting) {
+    if (setting == AnalysisSetting::CoilWiring) {
+        return &s.coilWiring;
+    }
+    return setting == AnalysisSetting::DriverWiring ? &s.driverWiring : nullptr;
+}
+
+std::string_view WiringName(Wiring wiring) {
+    return wiring == Wiring::Series ? "series" : "parallel";
+}
+
+std::optional<Wiring> WiringNamed(std::string_view name) {
+    if (name == "series") {
+        return Wiring::Series;
+    }
+    if (name == "parallel") {
+        return Wiring::Parallel;
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -139,6 +199,14 @@ std::optional<SettingProblem> ValidateAnalysisSettings(const AnalysisSettings& s
         {AnalysisSetting::From, &s.from},
         {AnalysisSetting::To, &s.to},
         {AnalysisSetting::PointsPerOctave, &s.pointsPerOctave},
+        {AnalysisSetting::Highpass, &s.highpass},
+        {AnalysisSetting::HighpassOrder, &s.highpassOrder},
+        {AnalysisSetting::Lowpass, &s.lowpass},
+        {AnalysisSetting::LowpassOrder, &s.lowpassOrder},
+        {AnalysisSetting::Re, &s.re},
+        {AnalysisSetting::Le, &s.le},
+        {AnalysisSetting::Coils, &s.coils},
+        {AnalysisSetting::VentLimit, &s.ventLimit},
     };
     if (s.ql && !(*s.ql > 0)) {
         return problem(AnalysisSetting::Ql, "must be a number above 0, or inf");
@@ -155,6 +223,42 @@ std::optional<SettingProblem> ValidateAnalysisSettings(const AnalysisSettings& s
         if (!Positive(f)) {
             return problem(AnalysisSetting::Freq, "must be a number above 0");
         }
+    }
+    for (const auto& [setting, order] :
+         {std::pair{AnalysisSetting::HighpassOrder, &s.highpassOrder},
+          std::pair{AnalysisSetting::LowpassOrder, &s.lowpassOrder}}) {
+        if (*order && (**order != std::floor(**order) || **order > 4)) {
+            return problem(setting, "must be a whole number from 1 to 4");
+        }
+    }
+    if (s.coils && *s.coils != 1 && *s.coils != 2) {
+        return problem(AnalysisSetting::Coils, "must be 1 or 2");
+    }
+    if (s.highpassOrder && !s.highpass) {
+        return problem(AnalysisSetting::HighpassOrder, "needs a high-pass frequency");
+    }
+    if (s.lowpassOrder && !s.lowpass) {
+        return problem(AnalysisSetting::LowpassOrder, "needs a low-pass frequency");
+    }
+    if (s.highpass && s.lowpass && !(*s.highpass < *s.lowpass)) {
+        return problem(AnalysisSetting::Highpass, "must be below the low-pass frequency");
+    }
+    const std::pair<AnalysisSetting, bool> needResistance[] = {
+        {AnalysisSetting::Le, s.le.has_value()},
+        {AnalysisSetting::Coils, s.coils.has_value()},
+        {AnalysisSetting::CoilWiring, s.coilWiring.has_value()},
+        {AnalysisSetting::DriverWiring, s.driverWiring.has_value()},
+    };
+    for (const auto& [setting, given] : needResistance) {
+        if (given && !s.re) {
+            return problem(setting, "needs a voice-coil resistance");
+        }
+    }
+    if (s.coilWiring && s.coils.value_or(1) != 2) {
+        return problem(AnalysisSetting::CoilWiring, "needs two coils");
+    }
+    if (s.ventLimit && !s.power) {
+        return problem(AnalysisSetting::VentLimit, "needs a power");
     }
     if (s.sd && !s.power) {
         return problem(AnalysisSetting::Sd, "needs a power");
@@ -218,6 +322,13 @@ std::variant<ResponseInputs, std::string> ResponseInputsFromDesign(const DesignF
     in.qes = v.qes;
     in.qts = v.qts;
     in.boxVolume = v.boxVolume;
+    in.drivers = std::max<std::int16_t>(v.speakerCount, 1);
+    if (in.type != EnclosureType::Sealed) {
+        in.ventLength = v.ventLength;
+        in.ventDiameter = v.ventDiameter;
+        in.ventCount =
+            in.type == EnclosureType::Vented ? std::max<std::int16_t>(v.ventCount, 1) : 1;
+    }
     struct Check {
         std::string_view name;
         double value;
@@ -286,6 +397,13 @@ double Norm(Complex x) {
     return x.real() * x.real() + x.imag() * x.imag();
 }
 
+Complex Divide(Complex x, Complex y) {
+    // By hand for the same reason; no denominator here is zero or near an overflow.
+    const double n = Norm(y);
+    return {(x.real() * y.real() + x.imag() * y.imag()) / n,
+            (x.imag() * y.real() - x.real() * y.imag()) / n};
+}
+
 // The highest value of fn near grid[best], by golden-section search in log frequency
 // between its neighbours.
 template <typename Fn>
@@ -343,7 +461,114 @@ std::optional<double> Crossing(Fn fn, double level, double start, double factor,
 
 }  // namespace
 
+namespace {
+
+// Butterworth's maximally flat filter at s = j f / fc: the normalised denominator is the
+// product of s^2 + 2 sin((2k - 1) pi / 2N) s + 1 over the pole pairs, times s + 1 for an odd
+// order (Butterworth 1930; tabulated in Zverev, "Handbook of Filter Synthesis", 1967).
+Complex ButterworthDenominator(double x, int order) {
+    Complex d = order % 2 == 1 ? Complex(1.0, x) : Complex(1.0, 0.0);
+    for (int k = 1; k <= order / 2; ++k) {
+        const double b = 2.0 * std::sin((2 * k - 1) * kPi / (2.0 * order));
+        d = Times(d, {1.0 - x * x, b * x});
+    }
+    return d;
+}
+
+Complex PowerOfJ(double x, int order) {
+    Complex out(1.0, 0.0);
+    for (int k = 0; k < order; ++k) {
+        out = Times(out, {0.0, x});
+    }
+    return out;
+}
+
+}  // namespace
+
+ResponseModel::Phasors ResponseModel::EvaluateComplex(double frequency) const {
+    const double u = frequency / m_in.fs;
+    const double u2 = u * u;
+    // The same circuits as Evaluate below, kept as phasors: den is the denominator of the cone
+    // transfer multiplied through by the vent's factor, cone = ventFactor / den.
+    Complex ventFactor(1.0, 0.0);
+    Complex den;
+    Complex radiated;
+    if (m_in.type == EnclosureType::Sealed) {
+        den = {1.0 + m_boxRatio - u2, u / m_in.qts};
+        radiated = Divide({-u2, 0.0}, den);
+    } else {
+        const double v = frequency / m_in.boxFrequency;
+        const double v2 = v * v;
+        ventFactor = {1.0 - v2, v * m_openLoss};
+        if (m_in.type == EnclosureType::Vented) {
+            den = Times({1.0 - u2, u / m_in.qts}, ventFactor) - Complex(m_boxRatio * v2, 0.0);
+            radiated = Divide({u2 * v2, 0.0}, den);
+        } else {
+            den = Times({1.0 + m_boxRatio - u2, u / m_in.qts}, ventFactor) -
+                  Complex(m_frontRatio * v2, 0.0);
+            radiated = Divide({-u2, -u2 * v * m_openLoss}, den);
+        }
+    }
+    // Thiele (1961), Small (1972): the motional impedance is Re (ws/Qes) Mms / Zm, Zm the
+    // mechanical impedance with the box; in these terms Re (j u/Qes) / (D - j u/Qes), D the
+    // cone transfer's denominator with the electrical damping, here times the vent factor.
+    const Complex electrical = Times({0.0, u / m_in.qes}, ventFactor);
+    const Complex mechanical = den - electrical;
+    Complex gain(1.0, 0.0);
+    const Complex inductive(0.0, 2.0 * kPi * frequency * m_leOverRe);
+    if (m_leOverRe > 0) {
+        // Small's (1972) analogous circuit with Le in series with Re: under voltage drive the
+        // force falls by (Re Zm + Bl^2) / ((Re + s Le) Zm + Bl^2).
+        gain = Divide(den, den + Times(inductive, mechanical));
+    }
+    if (m_highpass > 0) {
+        const double x = frequency / m_highpass;
+        gain = Times(
+            gain, Divide(PowerOfJ(x, m_highpassOrder), ButterworthDenominator(x, m_highpassOrder)));
+    }
+    if (m_lowpass > 0) {
+        gain = Divide(gain, ButterworthDenominator(frequency / m_lowpass, m_lowpassOrder));
+    }
+    Phasors p;
+    p.cone = Times(gain, Divide(ventFactor, den));
+    p.vent = m_in.type == EnclosureType::Sealed ? Complex() : Divide(gain, den);
+    p.radiated = Times(gain, radiated);
+    if (m_re > 0) {
+        p.impedance = m_loadFactor * m_re * (1.0 + inductive + Divide(electrical, mechanical));
+    }
+    return p;
+}
+
+double ResponseModel::GroupDelayMs(double frequency) const {
+    // -d(phase)/d(omega) by a central difference; the phase of the quotient needs no
+    // unwrapping.
+    constexpr double kStep = 1e-5;
+    const double lo = frequency * (1.0 - kStep);
+    const double hi = frequency * (1.0 + kStep);
+    const Complex a = EvaluateComplex(lo).radiated;
+    const Complex b = EvaluateComplex(hi).radiated;
+    const double turn = std::arg(Times(b, std::conj(a)));
+    return -turn / (2.0 * kPi * (hi - lo)) * 1000.0;
+}
+
+double ResponseModel::MaxSplDb(const ResponsePoint& p) const {
+    // Excursion and vent speed grow with the square root of the power.
+    double power = m_power;
+    if (m_xmax > 0 && p.excursionMm > 0) {
+        power = std::min(power, m_power * (m_xmax / p.excursionMm) * (m_xmax / p.excursionMm));
+    }
+    if (m_ventLimit > 0 && p.ventAirSpeed > 0) {
+        const double ratio = m_ventLimit / p.ventAirSpeed;
+        power = std::min(power, m_power * ratio * ratio);
+    }
+    return p.splDb + 10.0 * std::log10(power / m_power);
+}
+
 ResponseModel::Transfer ResponseModel::Evaluate(double frequency) const {
+    if (m_complex) {
+        const Phasors p = EvaluateComplex(frequency);
+        return {Norm(p.radiated), Norm(p.cone), Norm(p.vent)};
+    }
     const double u = frequency / m_in.fs;
     const double u2 = u * u;
     if (m_in.type == EnclosureType::Sealed) {
@@ -400,6 +625,17 @@ ResponsePoint ResponseModel::At(double frequency) const {
         if (m_coneArea > 0) {
             p.excursionMm = m_excursionFactor * std::sqrt(t.cone);
         }
+        if (HasMaxSpl()) {
+            p.maxSplDb = MaxSplDb(p);
+        }
+    }
+    if (m_re > 0) {
+        const Complex z = EvaluateComplex(frequency).impedance;
+        p.impedanceOhm = std::abs(z);
+        p.impedancePhaseDeg = std::arg(z) * 180.0 / kPi;
+    }
+    if (HasGroupDelay()) {
+        p.groupDelayMs = GroupDelayMs(frequency);
     }
     return p;
 }
@@ -427,9 +663,42 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
         // of an over-damped driver up by about 1/Q.
         const double corner =
             std::max(m_in.fs * std::sqrt(1.0 + m_boxRatio), HasVent() ? m_in.boxFrequency : 0.0);
-        const double start = 1024.0 * corner / std::min(m_in.qts, 1.0);
+        double start = 1024.0 * corner / std::min(m_in.qts, 1.0);
+        if (m_leOverRe > 0 || m_lowpass > 0) {
+            // The inductance or a low-pass takes the top away: walk down from the passband's
+            // highest level instead, found in quarter octaves above the box's corner.
+            double best = -1;
+            for (double f = corner; f < 1024.0 * corner; f *= kWalkFactor) {
+                if (const double r = radiated(f); r > best) {
+                    best = r;
+                    start = f;
+                }
+            }
+        }
         s.halfPowerLow =
             Crossing(radiated, kHalf, start, 1.0 / kWalkFactor, start * std::exp2(-60.0));
+    }
+
+    if (HasCabin()) {
+        const auto withCabin = [&](double f) {
+            return radiated(f) * std::pow(10.0, CabinDb(f) / 10.0);
+        };
+        if (m_in.type == EnclosureType::BandPass) {
+            const double fb = m_in.boxFrequency;
+            const double reference = withCabin(fb);
+            const double range = std::exp2(30.0);
+            s.totalHalfPowerLow =
+                Crossing(withCabin, kHalf * reference, fb, 1.0 / kWalkFactor, fb / range);
+            s.totalHalfPowerHigh =
+                Crossing(withCabin, kHalf * reference, fb, kWalkFactor, fb * range);
+        } else if (s.halfPowerLow && *s.halfPowerLow >= m_cabinCorner) {
+            s.totalHalfPowerLow = s.halfPowerLow;  // above the corner both curves are one
+        } else if (s.halfPowerLow) {
+            // Below the corner the gain rises as the box falls: the curve may dip and recover,
+            // so walk from the corner down to the analysed range in twelfths of an octave.
+            s.totalHalfPowerLow =
+                Crossing(withCabin, kHalf, m_cabinCorner, std::exp2(-1.0 / 12.0), low);
+        }
     }
 
     // A difference of logarithms stays finite where high / low would overflow: at most about
@@ -473,6 +742,10 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
     }
     const Extreme peak = Refine(radiated, grid, bestRadiated);
     s.peak = {10.0 * std::log10(peak.value), peak.frequency};
+    s.peakAtEnd = bestRadiated + 1 == grid.size();
+    if (m_in.type == EnclosureType::BandPass) {
+        s.ripple = s.peak.value - s.referenceDb;
+    }
     if (HasCabin()) {
         s.totalPeak = Refine(total, grid, bestTotal);
     }
@@ -480,6 +753,7 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
         if (HasVent()) {
             const Extreme e = Refine(ventSpeed, grid, bestVent);
             s.ventAirSpeed = Extreme{m_ventSpeedFactor * std::sqrt(e.value), e.frequency};
+            s.ventBeyondLinear = s.ventAirSpeed->value > kVentLinearLimit;
         }
         if (m_coneArea > 0) {
             const Extreme e = Refine(cone, grid, bestCone);
@@ -490,7 +764,48 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
             }
         }
     }
+    if (m_re > 0) {
+        SummariseImpedance(s, grid);
+    }
+    if (m_in.ventLength > 0) {
+        // The first resonance of a pipe open at both ends, c / (2 L'), L' its length with the
+        // end corrections 0.85 a (flanged) and 0.61 a (free) of Beranek, "Acoustics" (1954),
+        // the 1.463 a that the vent length formula takes off.
+        const double radius = 0.5 * m_in.ventDiameter;
+        const double effective = (m_in.ventLength + 1.463 * radius) * kMetresPerInch;
+        const double resonance = kSpeedOfSound / (2.0 * effective);
+        s.ventResonances.assign(std::size_t(std::max(m_in.ventCount, 1)), resonance);
+        // The box-builders' rule: keep the pipe resonance an octave above the low-pass, or
+        // out of the analysed band when nothing filters the top.
+        s.ventResonanceAudible = resonance < (m_lowpass > 0 ? 2.0 * m_lowpass : high);
+    }
     return s;
+}
+
+void ResponseModel::SummariseImpedance(ResponseSummary& s, const std::vector<double>& grid) const {
+    s.reWired = m_loadFactor * m_re;
+    if (s.spl1W) {
+        // Voltage drive: 2.83 V into the wired resistance is 2.83^2 / R watts.
+        s.spl283V = *s.spl1W + 10.0 * std::log10(2.83 * 2.83 / *s.reWired);
+    }
+    const auto magnitude = [this](double f) { return std::abs(EvaluateComplex(f).impedance); };
+    std::vector<double> z(grid.size());
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        z[i] = magnitude(grid[i]);
+    }
+    std::size_t first = 0;
+    for (std::size_t i = 1; i + 1 < grid.size(); ++i) {
+        if (z[i] > z[i - 1] && z[i] >= z[i + 1]) {
+            s.impedancePeaks.push_back(Refine(magnitude, grid, i));
+            first = first == 0 ? i : first;
+        }
+    }
+    std::size_t lowest = first;
+    for (std::size_t i = first; i < grid.size(); ++i) {
+        lowest = z[i] < z[lowest] ? i : lowest;
+    }
+    const Extreme e = Refine([&](double f) { return -magnitude(f); }, grid, lowest);
+    s.impedanceMin = Extreme{-e.value, e.frequency};
 }
 
 std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs& in,
@@ -515,6 +830,29 @@ std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs
         return "No sound pressure, excursion or vent air speed: Qes must be above Qts, as it "
                "is for every real driver.";
     }
+    if (settings.re && !physical) {
+        return "No impedance: Qes must be above Qts, as it is for every real driver.";
+    }
+    if (settings.highpass) {
+        m.m_highpass = *settings.highpass;
+        m.m_highpassOrder = int(settings.highpassOrder.value_or(kDefaultFilterOrder));
+    }
+    if (settings.lowpass) {
+        m.m_lowpass = *settings.lowpass;
+        m.m_lowpassOrder = int(settings.lowpassOrder.value_or(kDefaultFilterOrder));
+    }
+    if (settings.re) {
+        m.m_re = *settings.re;
+        m.m_leOverRe = settings.le.value_or(0.0) * 1e-3 / m.m_re;
+        // One driver's coils, then the drivers, in series (sum) or in parallel (quotient).
+        const bool twoCoils = settings.coils.value_or(1) == 2;
+        const double coils = !twoCoils ? 1.0 : settings.coilWiring == Wiring::Series ? 2.0 : 0.5;
+        const double drivers =
+            settings.driverWiring == Wiring::Series ? in.drivers : 1.0 / in.drivers;
+        m.m_loadFactor = coils * drivers;
+    }
+    m.m_amplifierSide = settings.AmplifierSide();
+    m.m_complex = m.m_highpass > 0 || m.m_lowpass > 0 || m.m_leOverRe > 0;
     const double vas = in.vas * kCubicMetresPerCubicFoot;
     m.m_physical = physical;
     if (physical) {
@@ -540,6 +878,7 @@ std::variant<ResponseModel, std::string> BuildResponseModel(const ResponseInputs
             m.m_excursionFactor = peak / m.m_coneArea * 1000.0;
             m.m_xmax = settings.xmax.value_or(0.0);
         }
+        m.m_ventLimit = settings.ventLimit.value_or(0.0);
     }
     return m;
 }

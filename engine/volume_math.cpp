@@ -112,4 +112,41 @@ UtilityAnswer ConvertGroup(ConverterGroup group, int direction, std::string_view
     return {UtilityAction::Result, FormatResult(static_cast<double>(row->factor) * narrowed)};
 }
 
+std::optional<UtilityAnswer> ConvertBetween(std::string_view sourceUnit,
+                                            std::string_view resultUnit, std::string_view source) {
+    struct Found {
+        ConverterGroup group;
+        int direction;
+        const ConversionDirection* row;
+    };
+    const auto find = [](std::string_view from, std::string_view to) -> std::optional<Found> {
+        for (int g = 0; g < 2; ++g) {
+            for (int d = 0; d < 2; ++d) {
+                const auto group = static_cast<ConverterGroup>(g);
+                const ConversionDirection* row = FindConversionDirection(group, d);
+                if (row->sourceUnit == from && row->resultUnit == to) {
+                    return Found{group, d, row};
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    if (const std::optional<Found> direct = find(sourceUnit, resultUnit)) {
+        return ConvertGroup(direct->group, direct->direction, source);
+    }
+    constexpr std::string_view kFeet = "cu. ft.";
+    const std::optional<Found> first = find(sourceUnit, kFeet);
+    const std::optional<Found> second = find(kFeet, resultUnit);
+    if (!first || !second) {
+        return std::nullopt;
+    }
+    UtilityAnswer answer = ConvertGroup(first->group, first->direction, source);
+    if (answer.action == UtilityAction::Result) {
+        const float narrowed = static_cast<float>(ConvertDecimal(source));
+        const double feet = static_cast<double>(first->row->factor) * narrowed;
+        answer.text = FormatResult(static_cast<double>(second->row->factor) * feet);
+    }
+    return answer;
+}
+
 }  // namespace dovrek

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,5 +88,11 @@ std::string_view SourceMessage(ConverterGroup group);
 // One group's conversion. A direction other than 0 or 1, an empty source or one that reads
 // as zero leaves the result as it was (Silent).
 UtilityAnswer ConvertGroup(ConverterGroup group, int direction, std::string_view source);
+
+// Between any two different units of the converter ("cu. in.", "liters"): its own row, or two
+// rows chained through cubic feet, the source checked as the first row checks it. Nothing for
+// a pair no row leads between.
+std::optional<UtilityAnswer> ConvertBetween(std::string_view sourceUnit,
+                                            std::string_view resultUnit, std::string_view source);
 
 }  // namespace dovrek

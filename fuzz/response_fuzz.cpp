@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -76,6 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             settings.frequencies.push_back(*f);
         }
     }
+    // The amplifier's side from the flag byte's other bits.
+    const std::uint8_t side = data[1];
+    std::optional<double>* const amplifier[] = {
+        &settings.highpass, &settings.highpassOrder, &settings.lowpass,   &settings.re,
+        &settings.le,       &settings.coils,         &settings.ventLimit,
+    };
+    for (int bit = 1; bit < 8; ++bit) {
+        if ((side >> bit & 1) != 0) {
+            *amplifier[bit - 1] = Take(rest);
+        }
+    }
+    if (settings.coils == 2.0) {
+        settings.coilWiring = dovrek::Wiring::Series;
+        settings.driverWiring = dovrek::Wiring::Series;
+    }
     if (dovrek::ValidateAnalysisSettings(settings)) {
         return 0;
     }
@@ -84,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(a->points.size() == settings.frequencies.size() || settings.frequencies.empty());
         for (const std::optional<double>& f : {a->summary.halfPowerLow, a->summary.halfPowerHigh}) {
             Require(!f || (std::isfinite(*f) && *f > 0));
+        }
+        // A passive load: a magnitude above zero and a phase within a quarter turn.
+        for (const dovrek::ResponsePoint& p : a->points) {
+            Require(!settings.re ||
+                    (p.impedanceOhm > 0 && std::fabs(p.impedancePhaseDeg) <= 90.0 + 1e-9) ||
+                    !std::isfinite(p.frequency * p.frequency));
         }
     }
     return 0;

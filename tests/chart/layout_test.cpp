@@ -249,6 +249,36 @@ TEST(LayoutChart, StacksPanelsOnOneFrequencyAxisAndNamesTheDesigns) {
     EXPECT_EQ(out.legend[3].text.text, "Fb (box tuning)");
 }
 
+// The amplifier's panels: a level axis in dB for the maximum SPL, magnitudes from 0 for
+// the load and the delay, each with its caption.
+TEST(LayoutChart, GivesTheAmplifiersPanelsTheirAxes) {
+    struct Case {
+        Quantity quantity;
+        const char* title;
+        double lo, hi;  // the value axis
+    } const cases[] = {
+        {Quantity::MaxSpl, "Maximum SPL at 1 m (dB)", 84, 114},
+        {Quantity::Impedance, "Impedance (ohm)", 0, 35},
+        {Quantity::GroupDelay, "Group delay (ms)", 0, 35},
+    };
+    for (const Case& c : cases) {
+        ChartContent content;
+        content.designs = {"vented"};
+        Panel panel;
+        panel.quantity = c.quantity;
+        panel.series = {{0, {{10, 86.5}, {50, 112.1}}, {}}};
+        if (c.quantity != Quantity::MaxSpl) {
+            panel.series[0].points = {{10, 4.1}, {18, 31.8}, {100, 4.4}};
+        }
+        content.panels = {panel};
+        const ChartLayout out = LayoutChart(content);
+        ASSERT_EQ(out.panels.size(), 1u);
+        EXPECT_EQ(out.panels[0].y.lo, c.lo) << c.title;
+        EXPECT_EQ(out.panels[0].y.hi, c.hi) << c.title;
+        EXPECT_EQ(out.panels[0].labels.back().text, c.title);
+    }
+}
+
 TEST(FormatNumber, IsTheSameEverywhere) {
     EXPECT_EQ(FormatNumber(32.5900001), "32.59");
     EXPECT_EQ(FormatNumber(40.0), "40");

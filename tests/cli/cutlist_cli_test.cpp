@@ -80,6 +80,10 @@ TEST(CutListCommand, VolumeUnitsFollowTheUnitSystemUnlessGiven) {
     const Case cases[] = {
         {{"--volume", "1", "--wall", "0.75", "--width", "16", "--height", "14"},
          "14.50 x 12.50 x 9.53 in."},
+        // 28.32 litres are the converter's cubic foot, spelt either way.
+        {{"--volume", "28.32", "--unit", "litres", "--wall", "0.75", "--width", "16", "--height",
+          "14"},
+         "14.50 x 12.50 x 9.53 in."},
         {{"--volume", "1", "--wall", "1.905", "--unit", "cu.ft", "--units", "metric"},
          "49.32 x 30.48 x 18.84 cm"},
         {{"--volume", "30", "--unit", "liters", "--wall", "1.8", "--width", "45", "--height", "35",
@@ -177,7 +181,7 @@ TEST(CutListCommand, ADesignThatGivesNoBoxEndsAsTheDesignWould) {
     };
     const Case cases[] = {
         {"rejected", {"--qtc", "x"}, 1, "Qtc Value is not a valid number!\n"},
-        {"incomplete", {}, 3, "Incomplete: a needed value is empty or zero.\n"},
+        {"incomplete", {}, 3, "Incomplete: --qtc is empty or zero.\n"},
         {"negative volume",
          {"--qtc", "0.3"},
          1,

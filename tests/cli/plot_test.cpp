@@ -80,6 +80,20 @@ TEST(Plot, AddsThePanelsThatTheAnalysisOptionsAskFor) {
          1,
          {"-3 dB at 39.98 and 101.82 Hz"}},
         {"cabin gain", Concat(kSealed, {"--cabin-corner", "57.5"}), 1, {"(with cabin gain)"}},
+        // With an 80 Hz corner the drawn curve never falls to -3 dB: no marker at 60.61 Hz.
+        {"cabin gain above F3",
+         Concat(kSealed, {"--cabin-corner", "80"}),
+         1,
+         {"(with cabin gain)</text>"}},
+        {"the amplifier's side",
+         Concat(kVented,
+                {"--power", "100", "--sd", "500", "--xmax", "12", "--re", "4", "--highpass", "20"}),
+         7,
+         {"Maximum SPL at 1 m (dB)", "Impedance (ohm)", "Group delay (ms)"}},
+        {"chosen panels",
+         Concat(kVented, {"--re", "4", "--panels", "impedance,group-delay"}),
+         2,
+         {"Impedance (ohm)", "Group delay (ms)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +121,8 @@ TEST(Plot, WritesTheSameChartIntoAFileAndPassesXmllint) {
 TEST(Plot, FailsWithTheCommandsExitStatusAndWritesNothing) {
     TempDir dir;
     const std::string missing = dir.path + "/no/such/folder/chart.svg";
+    const std::string full = dir.path + "/full.svg";
+    ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
     struct Case {
         const char* name;
         Args args;
@@ -124,15 +140,24 @@ TEST(Plot, FailsWithTheCommandsExitStatusAndWritesNothing) {
         {"rejected design", Concat({"plot", "sealed", "--vas", "x", "--fs", "30"}, kToStdout), 1,
          "Vas Value is not a valid number!\n"},
         {"incomplete design", Concat({"plot", "sealed"}, kToStdout), 3,
-         "Incomplete: a needed value is empty or zero.\n"},
+         "Incomplete: --vas is empty or zero.\n"},
+        {"a picture's name", Concat(kSealed, {"--output", "chart.png"}), 2,
+         "dovrek-calc: plot writes SVG: --output 'chart.png' must end in .svg"},
+        {"no name before .svg", Concat(kSealed, {"--output", ".svg"}), 2, "dovrek-calc: plot"},
+        {"unknown panel", Concat(kSealed, {"--panels", "response,bass", "--output", "-"}), 2,
+         "dovrek-calc: --panels: unknown panel 'bass'"},
+        {"panel twice", Concat(kSealed, {"--panels", "spl,spl", "--power", "1", "--output", "-"}),
+         2, "dovrek-calc: --panels: spl is named twice"},
+        {"panel nobody fills", Concat(kSealed, {"--panels", "impedance", "--output", "-"}), 2,
+         "dovrek-calc: --panels: no design fills the impedance panel (it needs --re)"},
         {"no physical box",
          Concat({"plot", "bandpass", "--vent-diameter", "3", "--s", "0.7", "--f3l", "5"},
                 Concat(kDriver, kToStdout)),
          1, ""},
         {"folder missing", Concat(kSealed, {"--output", missing}), 4,
          "dovrek-calc: cannot write " + missing + ": No such file or directory\n"},
-        {"disk full", Concat(kSealed, {"--output", "/dev/full"}), 4,
-         "dovrek-calc: cannot write /dev/full: No space left on device\n"},
+        {"disk full", Concat(kSealed, {"--output", full}), 4,
+         "dovrek-calc: cannot write " + full + ": No space left on device\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

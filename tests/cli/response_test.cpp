@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <sstream>
@@ -227,6 +228,166 @@ TEST(CliResponse, RefusalsAndUsageErrors) {
     EXPECT_TRUE(IsNull(normalised.out, "/ql"));  // a sealed box has no QL
 }
 
+// The README's 12-inch sub in the vented box the program designs for it, at 500 W: the power
+// limit below tuning (68.29 W at 10 Hz) moves above 500 W with a 24 dB/octave filter at 22 Hz;
+// response_reference.py works both out from the physical network.
+const Args kSub = {"response", "vented",  "--units",    "metric",  "--vas",
+                   "64",       "--fs",    "30",         "--qes",   "0.46",
+                   "--qts",    "0.40",    "--speakers", "1",       "--vent-diameter",
+                   "10",       "--vents", "1",          "--power", "500",
+                   "--sd",     "531",     "--xmax",     "14"};
+
+TEST(CliAmplifierSide, SubsonicFilterMovesThePowerLimit) {
+    const auto limit = [](const ProcessResult& r) {
+        for (const std::string& line : Lines(r.out)) {
+            if (line.starts_with("Power limit:")) {
+                return line;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(limit(Calc(kSub)), "Power limit: 68.29 W (Xmax reached at 10.00 Hz)");
+    EXPECT_EQ(limit(Calc(Concat(kSub, {"--highpass", "22"}))),
+              "Power limit: 523.72 W (Xmax reached at 21.24 Hz)");
+    const ProcessResult json = Calc(Concat(kSub, {"--highpass", "22", "--json"}));
+    EXPECT_DOUBLE_EQ(Number(json.out, "/power_limit_w"), 523.72);
+}
+
+TEST(CliAmplifierSide, TextCsvAndJsonCarryTheNewFigures) {
+    const Args loaded =
+        Concat(kVented, {"--re", "4", "--le", "0.5", "--power", "100", "--sd", "500", "--xmax",
+                         "12", "--highpass", "20", "--vent-limit", "25"});
+    const ProcessResult text = Calc(loaded);
+    ASSERT_EQ(text.exitStatus, 0) << text.err;
+    const std::vector<std::string> lines = Lines(text.out);
+    for (const char* line :
+         {"SPL 2.83 V 1 m: 90.76 dB into 4.00 ohm", "High-pass: 20.00 Hz, 24 dB/octave",
+          "Wired DC resistance: 4.00 ohm",
+          "Impedance peaks: 24.89 ohm at 18.37 Hz, 23.35 ohm at 52.31 Hz",
+          "Lowest impedance: 4.03 ohm at 332.61 Hz", "Vent pipe resonance: 592.40 Hz",
+          "Power limit: 268.22 W (Xmax reached at 21.01 Hz)",
+          "Frequency Hz  Response dB  SPL dB  Vent m/s  Excursion mm  Max SPL dB  Impedance ohm  "
+          "Phase deg  Delay ms"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+    const ProcessResult csv = Calc(Concat(loaded, {"--freq", "30", "--csv"}));
+    EXPECT_TRUE(
+        csv.out.starts_with("frequency_hz,response_db,spl_db,vent_air_speed_m_s,"
+                            "excursion_mm,max_spl_db,impedance_ohm,impedance_phase_deg,"
+                            "group_delay_ms\n30.00,"))
+        << csv.out;
+    EXPECT_NE(csv.out.find(",101.95,"), std::string::npos) << csv.out;  // the maximum SPL
+
+    const ProcessResult json = Calc(Concat(loaded, {"--json"}));
+    EXPECT_DOUBLE_EQ(Number(json.out, "/spl_2_83v_db"), 90.76);
+    EXPECT_DOUBLE_EQ(Number(json.out, "/re_wired_ohm"), 4.0);
+    EXPECT_DOUBLE_EQ(Number(json.out, "/impedance_min_ohm"), 4.03);
+    EXPECT_DOUBLE_EQ(Number(json.out, "/impedance_min_hz"), 332.61);
+    EXPECT_EQ(At(json.out, "/impedance_peaks"),
+              R"([{"ohm":24.89,"hz":18.37},{"ohm":23.35,"hz":52.31}])");
+    EXPECT_EQ(At(json.out, "/vent_resonance_hz"), "[592.4]");
+    for (const char* column :
+         {"/impedance_ohm", "/impedance_phase_deg", "/group_delay_ms", "/max_spl_db"}) {
+        EXPECT_EQ(Count(json.out, column), 68u) << column;
+    }
+    EXPECT_TRUE(IsNull(json.out, "/ripple_db"));
+    EXPECT_DOUBLE_EQ(Number(Calc(Concat(kBandPass, {"--json"})).out, "/ripple_db"),
+                     Number(Calc(Concat(kBandPass, {"--json"})).out, "/peak_db") - 0.72);
+}
+
+// Without the new settings text and CSV stay as they were, apart from the mended lines;
+// JSON only gains summary keys.
+TEST(CliAmplifierSide, OldOutputsStayAsTheyWere) {
+    const ProcessResult sealed = Calc(kSealed);
+    EXPECT_EQ(Lines(sealed.out)[2], "Peak: none");  // the Qtc 0.707 curve only rises
+    EXPECT_EQ(Lines(sealed.out)[4], "Frequency Hz  Response dB");
+    EXPECT_EQ(Lines(Calc(Concat(kSealed, {"--csv"})).out)[0], "frequency_hz,response_db");
+    const ProcessResult json = Calc(Concat(kSealed, {"--json"}));
+    EXPECT_FALSE(Has(json.out, "/group_delay_ms"));
+    EXPECT_FALSE(Has(json.out, "/impedance_ohm"));
+    EXPECT_TRUE(IsNull(json.out, "/re_wired_ohm"));
+    EXPECT_EQ(json.out.find("-0.00"), std::string::npos);
+    EXPECT_EQ(Calc(Concat(kSealed, {"--csv"})).out.find("-0.00"), std::string::npos);
+}
+
+TEST(CliAmplifierSide, SettingsAreCheckedOneProblemEach) {
+    struct Case {
+        Args args;
+        std::string err;
+    } const cases[] = {
+        {{"--highpass", "0"}, "dovrek-calc: --highpass must be a number above 0\n"},
+        {{"--highpass", "20", "--highpass-order", "5"},
+         "dovrek-calc: --highpass-order must be a whole number from 1 to 4\n"},
+        {{"--lowpass-order", "2"}, "dovrek-calc: --lowpass-order needs a low-pass frequency\n"},
+        {{"--highpass", "90", "--lowpass", "80"},
+         "dovrek-calc: --highpass must be below the low-pass frequency\n"},
+        {{"--le", "1"}, "dovrek-calc: --le needs a voice-coil resistance\n"},
+        {{"--re", "4", "--coils", "3"}, "dovrek-calc: --coils must be 1 or 2\n"},
+        {{"--re", "4", "--coil-wiring", "series"}, "dovrek-calc: --coil-wiring needs two coils\n"},
+        {{"--re", "4", "--driver-wiring", "star"},
+         "dovrek-calc: --driver-wiring: 'star' is not series or parallel\n"},
+        {{"--vent-limit", "17"}, "dovrek-calc: --vent-limit needs a power\n"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = Calc(Concat(kVented, c.args));
+        EXPECT_EQ(r.exitStatus, 2) << c.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(CliAmplifierSide, BatchTakesTheSameSettings) {
+    const std::string line =
+        R"({"type":"vented","label":"door","analysis":{"re":2,"coils":2,"coil_wiring":"series",)"
+        R"("driver_wiring":"parallel","highpass":22,"highpass_order":2,"freq":[30]},)"
+        R"("fields":{"vas":"2.0","fs":"30","qes":"0.40","qts":"0.35","speaker_count":"1",)"
+        R"("vent_diameter":"3","vent_count":"1"}})";
+    const ProcessResult r = Calc(
+        {"batch"}, line + "\n" + R"({"type":"vented","analysis":{"coils":2},"fields":{}})" + "\n");
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(Text(lines[0], "/label"), "door");
+    EXPECT_DOUBLE_EQ(Number(lines[0], "/analysis/re_wired_ohm"), 4.0);  // 2 + 2 ohm coils
+    EXPECT_EQ(Count(lines[0], "/analysis/impedance_ohm"), 1u);
+    EXPECT_EQ(lines[1], StatusAndMessage(
+                            "error", "line 2: analysis \"coils\" needs a voice-coil resistance"));
+}
+
+TEST(CliWiring, EveryWiringSortedByLoad) {
+    const ProcessResult two = Calc({"wiring", "--drivers", "2", "--coils", "2", "--ohms", "2"});
+    EXPECT_EQ(two.exitStatus, 0) << two.err;
+    EXPECT_EQ(two.out,
+              "0.50 ohm: coils in parallel, 2 drivers in parallel\n"
+              "2.00 ohm: coils in series, 2 drivers in parallel\n"
+              "2.00 ohm: coils in parallel, 2 drivers in series\n"
+              "8.00 ohm: coils in series, 2 drivers in series\n");
+    const ProcessResult four = Calc({"wiring", "--drivers", "4", "--ohms", "4", "--json"});
+    EXPECT_EQ(four.out,
+              R"({"wirings":[{"coils":null,"drivers":"parallel","strings":4,"per_string":1,)"
+              R"("ohms":1.00},{"coils":null,"drivers":"series-parallel","strings":2,)"
+              R"("per_string":2,"ohms":4.00},{"coils":null,"drivers":"series","strings":1,)"
+              R"("per_string":4,"ohms":16.00}]})"
+              "\n");
+    EXPECT_EQ(Calc({"wiring", "--drivers", "1", "--ohms", "4"}).out, "4.00 ohm: one driver\n");
+    struct Case {
+        Args args;
+        std::string err;
+    } const refused[] = {
+        {{"wiring", "--ohms", "4"}, "dovrek-calc: wiring needs --drivers\n"},
+        {{"wiring", "--drivers", "65", "--ohms", "4"},
+         "dovrek-calc: --drivers must be a whole number from 1 to 64\n"},
+        {{"wiring", "--drivers", "2", "--coils", "2x", "--ohms", "4"},
+         "dovrek-calc: --coils: '2x' is not a number\n"},
+        {{"wiring", "--drivers", "2", "--ohms", "-4"},
+         "dovrek-calc: --ohms must be a number above 0\n"},
+    };
+    for (const Case& c : refused) {
+        const ProcessResult r = Calc(c.args);
+        EXPECT_EQ(r.exitStatus, 2);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST(CliMetric, DesignsTakeAndShowLitresAndCentimetres) {
     const Args metricVented = {
         "vented", "--vas",   "56.64", "--fs",       "30",    "--qes",
@@ -272,7 +433,7 @@ TEST(CliMetric, DimensionsInCentimetresGiveLitres) {
         std::string out;
         std::string err;
     } const cases[] = {
-        {{"--width", "30", "--height", "40", "--length", "50"}, 0, "60.00\n", ""},
+        {{"--width", "30", "--height", "40", "--length", "50"}, 0, "60.00 liters\n", ""},
         {{"--width", "30", "--height", "4x", "--length", "50"},
          1,
          "",

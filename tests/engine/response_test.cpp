@@ -11,6 +11,7 @@
 
 #include "engine/design.h"
 #include "engine/response.h"
+#include "engine/wiring.h"
 
 namespace dovrek {
 namespace {
@@ -185,6 +186,37 @@ TEST(Response, CabinGain) {
     EXPECT_NEAR(Model(Worked(EnclosureType::Sealed), corner).CabinDb(28.75), 6.0, 1e-12);
 }
 
+// The -3 dB point of the curve a car plays is that curve's own: the same as the response's
+// above the corner, lower below it, none where the gain keeps the curve up.
+TEST(Response, CabinGainHalfPowerIsOnTheDrawnCurve) {
+    struct Case {
+        EnclosureType type;
+        double corner;
+        bool found;
+    } const cases[] = {
+        {EnclosureType::Sealed, 57.5, true},
+        {EnclosureType::Sealed, 80, false},
+        {EnclosureType::Vented, 40, true},
+        {EnclosureType::BandPass, 50, true},
+    };
+    for (const Case& c : cases) {
+        AnalysisSettings s = Lossless();
+        s.cabinCorner = c.corner;
+        const ResponseModel m = Model(Worked(c.type), s);
+        const ResponseSummary summary = m.Summarise(10, 500);
+        ASSERT_EQ(summary.totalHalfPowerLow.has_value(), c.found) << c.corner;
+        if (c.found) {
+            const double f = *summary.totalHalfPowerLow;
+            const double reference =
+                c.type == EnclosureType::BandPass
+                    ? m.ResponseDb(*summary.boxFrequency) + m.CabinDb(*summary.boxFrequency)
+                    : 0.0;
+            EXPECT_NEAR(m.At(f).totalDb - reference, -3.0103, 1e-6) << c.corner;
+            EXPECT_LE(f, *summary.halfPowerLow * (1 + 1e-12)) << c.corner;
+        }
+    }
+}
+
 TEST(Response, FlatFarAboveTheBand) {
     for (const EnclosureType type : {EnclosureType::Sealed, EnclosureType::Vented}) {
         for (const double ql : {7.0, kInf}) {
@@ -295,6 +327,201 @@ TEST(Response, SummariesOverTheWidestRangeOfDoubles) {
     EXPECT_NEAR(summary.ventAirSpeed->frequency, 30.53, kHundredth);
 }
 
+// The amplifier's side, one row per box type: Re 4 ohm and Le 0.5 mH, 100 W, Sd 500 cm^2,
+// Xmax 12 mm, a 24 dB/octave subsonic filter at 20 Hz and a vent limit of 25 m/s. Worked by
+// response_reference.py from the physical network (Bl, Mms, Cms, Rms, chamber compliances,
+// vent mass), not from the model's polynomials.
+TEST(AmplifierSide, MatchesTheWorkedCircuit) {
+    struct Case {
+        EnclosureType type;
+        std::vector<Extreme> peaks;  // ohm at Hz
+        Extreme lowest;
+        double delay[3];  // ms at 25, 40, 80 Hz, with the filter
+        Extreme limitUnfiltered;
+        Extreme limitFiltered;
+        double maxSpl[3];  // dB at 20, 30, 50 Hz
+    } const cases[] = {
+        {EnclosureType::Sealed,
+         {{32.00, 60.57}},
+         {4.03, 335.20},
+         {23.58, 10.35, 3.99},
+         {562.53, 10.00},
+         {629.85, 30.51},
+         {85.38, 95.02, 102.67}},
+        {EnclosureType::Vented,
+         {{24.89, 18.37}, {23.35, 52.31}},
+         {4.03, 332.61},
+         {36.93, 17.96, 3.61},
+         {50.51, 10.00},
+         {268.22, 21.01},
+         {87.58, 101.95, 106.96}},
+        {EnclosureType::BandPass,
+         {{32.00, 40.15}, {32.00, 101.34}},
+         {4.00, 62.85},
+         {25.58, 18.98, 8.04},
+         {444.43, 35.04},
+         {449.21, 35.43},
+         {86.30, 98.32, 107.52}},
+    };
+    for (const Case& c : cases) {
+        const Design d = Worked(c.type);
+        AnalysisSettings s = Powered(100, 500, false);
+        s.xmax = 12;
+        s.re = 4;
+        s.le = 0.5;
+        const ResponseSummary unfiltered = Model(d, s).Summarise(10, 475.68);
+        s.highpass = 20;
+        if (c.type != EnclosureType::Sealed) {
+            s.ventLimit = 25;
+        }
+        const ResponseModel m = Model(d, s);
+        const ResponseSummary summary = m.Summarise(10, 475.68);
+        const std::string name = "type " + std::to_string(int(c.type));
+        ASSERT_EQ(summary.impedancePeaks.size(), c.peaks.size()) << name;
+        for (std::size_t i = 0; i < c.peaks.size(); ++i) {
+            EXPECT_NEAR(summary.impedancePeaks[i].value, c.peaks[i].value, kHundredth) << name;
+            EXPECT_NEAR(summary.impedancePeaks[i].frequency, c.peaks[i].frequency, kHundredth)
+                << name;
+        }
+        EXPECT_NEAR(summary.impedanceMin->value, c.lowest.value, kHundredth) << name;
+        EXPECT_NEAR(summary.impedanceMin->frequency, c.lowest.frequency, kHundredth) << name;
+        const double at[3] = {25, 40, 80};
+        const double spl[3] = {20, 30, 50};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(m.At(at[i]).groupDelayMs, c.delay[i], kHundredth) << name << at[i];
+            EXPECT_NEAR(m.At(spl[i]).maxSplDb, c.maxSpl[i], kHundredth) << name << spl[i];
+        }
+        EXPECT_NEAR(unfiltered.powerLimit->value, c.limitUnfiltered.value, kHundredth) << name;
+        EXPECT_NEAR(unfiltered.powerLimit->frequency, c.limitUnfiltered.frequency, kHundredth);
+        EXPECT_NEAR(summary.powerLimit->value, c.limitFiltered.value, kHundredth) << name;
+        EXPECT_NEAR(summary.powerLimit->frequency, c.limitFiltered.frequency, kHundredth) << name;
+    }
+}
+
+TEST(AmplifierSide, WithoutItsSettingsTheFiguresAreUnchanged) {
+    for (const EnclosureType type :
+         {EnclosureType::Sealed, EnclosureType::Vented, EnclosureType::BandPass}) {
+        const Design d = Worked(type);
+        AnalysisSettings s = Powered(100);
+        s.xmax = 12;
+        const ResponseModel plain = Model(d, s);
+        s.re = 4;  // a resistance alone changes the load, never the sound
+        const ResponseModel loaded = Model(d, s);
+        for (const double f : {12.0, 33.0, 90.0}) {
+            EXPECT_EQ(plain.At(f).responseDb, loaded.At(f).responseDb);
+            EXPECT_EQ(plain.At(f).excursionMm, loaded.At(f).excursionMm);
+            EXPECT_TRUE(std::isnan(plain.At(f).impedanceOhm));
+        }
+    }
+}
+
+TEST(AmplifierSide, LoadSensitivityAndVent) {
+    AnalysisSettings s;
+    s.re = 4;
+    const ResponseSummary vented = Model(Worked(EnclosureType::Vented), s).Summarise(10, 500);
+    // 87.748 dB at 1 W; 2.83 V into 4 ohm is 8.0089 / 4 = 2.0022 W, 3.015 dB more.
+    EXPECT_NEAR(*vented.spl283V, 90.76, kHundredth);
+    // Free air and a lossless vent at Fb leave the coil alone: Re.
+    EXPECT_DOUBLE_EQ(*vented.reWired, 4.0);
+    ASSERT_EQ(vented.ventResonances.size(), 1u);
+    EXPECT_NEAR(vented.ventResonances[0], 592.40, kHundredth);
+    EXPECT_FALSE(vented.ventResonanceAudible);  // above the analysed 500 Hz
+    s.lowpass = 400;                            // an octave above is 800 Hz: the pipe still sounds
+    EXPECT_TRUE(Model(Worked(EnclosureType::Vented), s).Summarise(10, 500).ventResonanceAudible);
+
+    // Two dual 2-ohm drivers: each coil pair in series (4 ohm), the drivers in parallel.
+    Design pair = Worked(EnclosureType::Sealed);
+    pair.form.m_strSpeakerCount = "2";
+    pair.form.m_nCoupling = DriverCoupling::AcousticCoupled;
+    SuitabilityData suitability;
+    pair.outcome = CalculateDesign(pair.form, suitability);
+    AnalysisSettings dual;
+    dual.re = 2;
+    dual.coils = 2;
+    dual.coilWiring = Wiring::Series;
+    const ResponseModel wired = Model(pair, dual);
+    EXPECT_DOUBLE_EQ(*wired.Summarise(10, 500).reWired, 2.0);
+    // The free-air-like peak of one driver, Re (1 + Qms/Qes), scales with the wiring too.
+    dual.driverWiring = Wiring::Series;
+    const ResponseSummary series = Model(pair, dual).Summarise(10, 500);
+    EXPECT_DOUBLE_EQ(*series.reWired, 8.0);
+    EXPECT_NEAR(series.impedancePeaks[0].value,
+                4 * wired.Summarise(10, 500).impedancePeaks[0].value, 1e-9);
+}
+
+TEST(AmplifierSide, HonestExtremes) {
+    // The sealed Qtc 0.707 curve only rises towards 0 dB: it has no peak in the range.
+    EXPECT_TRUE(Model(Worked(EnclosureType::Sealed)).Summarise(10, 500).peakAtEnd);
+    EXPECT_FALSE(Model(Worked(EnclosureType::Vented), Lossless()).Summarise(10, 500).peakAtEnd);
+    const ResponseSummary bandPass = Model(Worked(EnclosureType::BandPass)).Summarise(10, 500);
+    EXPECT_NEAR(*bandPass.ripple, bandPass.peak.value - bandPass.referenceDb, 1e-12);
+    EXPECT_GT(*bandPass.ripple, 0.0);
+    // 37.64 m/s at 100 W: at 400 W twice that, beyond what a linear vent model holds.
+    EXPECT_FALSE(
+        Model(Worked(EnclosureType::Vented), Powered(100)).Summarise(10, 500).ventBeyondLinear);
+    EXPECT_TRUE(
+        Model(Worked(EnclosureType::Vented), Powered(400)).Summarise(10, 500).ventBeyondLinear);
+}
+
+// Every order is 3.01 dB down at its corner and follows Butterworth's magnitude beyond it.
+TEST(AmplifierSide, ButterworthFilters) {
+    const Design d = Worked(EnclosureType::Sealed);
+    const ResponseModel plain = Model(d);
+    for (const int order : {1, 2, 3, 4}) {
+        AnalysisSettings s;
+        s.lowpass = 200;
+        s.lowpassOrder = order;
+        const ResponseModel m = Model(d, s);
+        EXPECT_NEAR(m.ResponseDb(200) - plain.ResponseDb(200), -3.0103, 1e-4) << order;
+        // Butterworth's |H|^2 = 1 / (1 + (f/fc)^2N).
+        EXPECT_NEAR(m.ResponseDb(4000) - plain.ResponseDb(4000),
+                    -10 * std::log10(1 + std::pow(20.0, 2 * order)), 1e-9)
+            << order;
+        s = {};
+        s.highpass = 25;
+        s.highpassOrder = order;
+        EXPECT_NEAR(Model(d, s).ResponseDb(25) - plain.ResponseDb(25), -3.0103, 1e-4) << order;
+    }
+}
+
+TEST(DriverWirings, TableByHand) {
+    struct Case {
+        int drivers, coils;
+        std::vector<double> ohms;  // 4-ohm coils, ascending
+    } const cases[] = {
+        {1, 1, {4}},
+        {1, 2, {2, 8}},
+        {2, 1, {2, 8}},
+        {2, 2, {1, 4, 4, 16}},  // parallel-parallel, series-parallel, parallel-series, ...
+        {3, 1, {4.0 / 3, 12}},
+        {3, 2, {2.0 / 3, 8.0 / 3, 6, 24}},
+        {4, 1, {1, 4, 16}},
+        {4, 2, {0.5, 2, 2, 8, 8, 32}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> got;
+        for (const DriverWiringChoice& w : DriverWirings(c.drivers, c.coils, 4.0)) {
+            got.push_back(w.ohms);
+            EXPECT_EQ(w.strings * w.perString, c.drivers);
+        }
+        ASSERT_EQ(got.size(), c.ohms.size()) << c.drivers << " x " << c.coils;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], c.ohms[i], 1e-12) << c.drivers << " x " << c.coils << " #" << i;
+        }
+    }
+    // Equal loads: series coils first.
+    const std::vector<DriverWiringChoice> two = DriverWirings(2, 2, 4.0);
+    EXPECT_TRUE(two[1].coilsInSeries);
+    EXPECT_EQ(two[1].strings, 2);
+    EXPECT_FALSE(two[2].coilsInSeries);
+    EXPECT_EQ(two[2].strings, 1);
+    EXPECT_TRUE(DriverWiringProblem(0, 1, 4));
+    EXPECT_TRUE(DriverWiringProblem(2.5, 1, 4));
+    EXPECT_TRUE(DriverWiringProblem(2, 3, 4));
+    EXPECT_TRUE(DriverWiringProblem(2, 1, 0));
+    EXPECT_FALSE(DriverWiringProblem(64, 2, 0.5));
+}
+
 TEST(AnalysisFrequencies, GridFromToAndList) {
     const std::vector<double> standard = AnalysisFrequencies({});
     ASSERT_EQ(standard.size(), 68u);
@@ -362,6 +589,22 @@ TEST(AnalysisSettingsCheck, NamesTheBadSetting) {
          S::PointsPerOctave},
         {"freq and from", with([](auto& s) { s.frequencies = {20}, s.from = 3; }), S::From},
         {"freq too many", with([](auto& s) { s.frequencies.assign(10001, 20.0); }), S::Freq},
+        {"highpass order 5", with([](auto& s) { s.highpass = 20, s.highpassOrder = 5; }),
+         S::HighpassOrder},
+        {"lowpass order 1.5", with([](auto& s) { s.lowpass = 80, s.lowpassOrder = 1.5; }),
+         S::LowpassOrder},
+        {"order without filter", with([](auto& s) { s.highpassOrder = 2; }), S::HighpassOrder},
+        {"highpass above lowpass", with([](auto& s) { s.highpass = 90, s.lowpass = 80; }),
+         S::Highpass},
+        {"re zero", with([](auto& s) { s.re = 0; }), S::Re},
+        {"le without re", with([](auto& s) { s.le = 1; }), S::Le},
+        {"coils 3", with([](auto& s) { s.re = 4, s.coils = 3; }), S::Coils},
+        {"coils without re", with([](auto& s) { s.coils = 2; }), S::Coils},
+        {"coil wiring, one coil", with([](auto& s) { s.re = 4, s.coilWiring = Wiring::Series; }),
+         S::CoilWiring},
+        {"driver wiring without re", with([](auto& s) { s.driverWiring = Wiring::Series; }),
+         S::DriverWiring},
+        {"vent limit without power", with([](auto& s) { s.ventLimit = 17; }), S::VentLimit},
     };
     for (const Case& c : cases) {
         const std::optional<SettingProblem> problem = ValidateAnalysisSettings(c.settings);
