@@ -47,8 +47,10 @@ QString Q(const std::string& text) {
 }
 
 // The panels a user may hide, in the plot command's order.
-constexpr chart::Quantity kQuantities[] = {chart::Quantity::Response, chart::Quantity::Spl,
-                                           chart::Quantity::Excursion, chart::Quantity::VentSpeed};
+constexpr chart::Quantity kQuantities[] = {chart::Quantity::Response,  chart::Quantity::Spl,
+                                           chart::Quantity::MaxSpl,    chart::Quantity::Excursion,
+                                           chart::Quantity::VentSpeed, chart::Quantity::Impedance,
+                                           chart::Quantity::GroupDelay};
 
 double ResponsePoint::*ValueOf(chart::Quantity quantity, bool cabin) {
     switch (quantity) {
@@ -60,6 +62,12 @@ double ResponsePoint::*ValueOf(chart::Quantity quantity, bool cabin) {
             return &ResponsePoint::excursionMm;
         case chart::Quantity::VentSpeed:
             return &ResponsePoint::ventAirSpeed;
+        case chart::Quantity::Impedance:
+            return &ResponsePoint::impedanceOhm;
+        case chart::Quantity::GroupDelay:
+            return &ResponsePoint::groupDelayMs;
+        case chart::Quantity::MaxSpl:
+            return &ResponsePoint::maxSplDb;
     }
     return &ResponsePoint::responseDb;
 }
@@ -68,11 +76,16 @@ const char* UnitOf(chart::Quantity quantity) {
     switch (quantity) {
         case chart::Quantity::Response:
         case chart::Quantity::Spl:
+        case chart::Quantity::MaxSpl:
             return "dB";
         case chart::Quantity::Excursion:
             return "mm";
         case chart::Quantity::VentSpeed:
             return "m/s";
+        case chart::Quantity::Impedance:
+            return "ohm";
+        case chart::Quantity::GroupDelay:
+            return "ms";
     }
     return "";
 }
@@ -114,6 +127,20 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     AddSetting(settings, "to", QStringLiteral("To"), QStringLiteral("Hz"));
     AddSetting(settings, "points-per-octave", QStringLiteral("Points per octave"),
                QStringLiteral("points"));
+    AddSetting(settings, "highpass", QStringLiteral("High-pass"), QStringLiteral("Hz"));
+    AddSetting(settings, "highpass-order", QStringLiteral("High-pass order"),
+               QStringLiteral("1 to 4"));
+    AddSetting(settings, "lowpass", QStringLiteral("Low-pass"), QStringLiteral("Hz"));
+    AddSetting(settings, "lowpass-order", QStringLiteral("Low-pass order"),
+               QStringLiteral("1 to 4"));
+    AddSetting(settings, "re", QStringLiteral("Re"), QStringLiteral("ohm"));
+    AddSetting(settings, "le", QStringLiteral("Le"), QStringLiteral("mH"));
+    AddSetting(settings, "coils", QStringLiteral("Voice coils"), QStringLiteral("1 or 2"));
+    AddSetting(settings, "coil-wiring", QStringLiteral("Coil wiring"),
+               QStringLiteral("series or parallel"));
+    AddSetting(settings, "driver-wiring", QStringLiteral("Driver wiring"),
+               QStringLiteral("series or parallel"));
+    AddSetting(settings, "vent-limit", QStringLiteral("Vent limit"), QStringLiteral("m/s"));
     m_settingsProblem = new QLabel;
     m_settingsProblem->setWordWrap(true);
     settings->addRow(m_settingsProblem);
@@ -151,11 +178,21 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     auto* exportBox = new QGroupBox(QStringLiteral("Export"));
     exportBox->setLayout(exports);
 
-    auto* left = new QVBoxLayout;
+    // Twenty settings, seven panels and the compare list are taller than a laptop's screen:
+    // the column scrolls, and follows the focus as Tab moves through it.
+    auto* column = new QWidget;
+    auto* left = new QVBoxLayout(column);
     left->addWidget(settingsBox);
     left->addWidget(panelsBox);
     left->addWidget(compareBox, 1);
     left->addWidget(exportBox);
+    auto* leftScroll = new QScrollArea;
+    leftScroll->setWidget(column);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftScroll->setFocusPolicy(Qt::NoFocus);
+    leftScroll->setMinimumWidth(300);
 
     m_notice = new QLabel;
     m_notice->setWordWrap(true);
@@ -205,7 +242,7 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     right->addWidget(m_tabs, 1);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
+    layout->addWidget(leftScroll);
     layout->addLayout(right, 1);
 
     connect(&view, &form::CBackView::Calculated, this, [this](const CalcOutcome& outcome) {
@@ -447,6 +484,10 @@ QString CAnalysisWindow::Description() const {
         if (s.ventAirSpeed) {
             text += "; highest vent speed " + chart::FormatNumber(s.ventAirSpeed->value, 1) +
                     " m/s at " + Hz(s.ventAirSpeed->frequency);
+        }
+        if (s.impedanceMin) {
+            text += "; lowest impedance " + chart::FormatNumber(s.impedanceMin->value, 1) +
+                    " ohm at " + Hz(s.impedanceMin->frequency);
         }
         parts << Q(text) + QLatin1Char('.');
     }

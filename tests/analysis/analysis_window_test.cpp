@@ -218,6 +218,15 @@ void AnalysisWindowTest::summaryCsvAndSvgAreTheCommandLines_data() {
         << int(EnclosureType::Vented) << QStringList{"ql", "inf", "points-per-octave", "24"};
     QTest::newRow("band-pass, power")
         << int(EnclosureType::BandPass) << QStringList{"power", "500", "sd", "531"};
+    // 500 W through a 25 Hz subsonic filter into dual 2-ohm coils in series.
+    QTest::newRow("vented, the amplifier's side")
+        << int(EnclosureType::Vented)
+        << QStringList{"power",       "500",    "sd",      "531", "xmax",       "14",    "highpass",
+                       "25",          "re",     "2",       "le",  "3",          "coils", "2",
+                       "coil-wiring", "series", "lowpass", "80",  "vent-limit", "20"};
+    QTest::newRow("band-pass, subsonic")
+        << int(EnclosureType::BandPass)
+        << QStringList{"power", "500", "highpass", "25", "highpass-order", "2", "re", "4"};
 }
 
 void AnalysisWindowTest::summaryCsvAndSvgAreTheCommandLines() {
