@@ -124,7 +124,8 @@ double ChartHeightFor(const chart::ChartLayout& layout, double width) {
     return layout.width > 0 ? layout.height * width / layout.width : 0;
 }
 
-void PaintChart(QPainter& painter, const chart::ChartLayout& layout, const QRectF& target) {
+void PaintChart(QPainter& painter, const chart::ChartLayout& layout, const QRectF& target,
+                const QRectF& exposed) {
     if (layout.width <= 0) {
         return;
     }
@@ -145,8 +146,20 @@ void PaintChart(QPainter& painter, const chart::ChartLayout& layout, const QRect
         }
         DrawText(painter, e.text);
     }
+    // In the layout's units: a panel's tick labels and title stand beside its plot.
+    const QRectF shown = exposed.isNull()
+                             ? QRectF()
+                             : QRectF((exposed.left() - target.left()) / scale,
+                                      (exposed.top() - target.top()) / scale,
+                                      exposed.width() / scale, exposed.height() / scale);
     for (const chart::PanelLayout& panel : layout.panels) {
-        DrawPanel(painter, panel);
+        const chart::Rect& r = panel.plot;
+        constexpr double kBeside = 60;
+        if (shown.isNull() ||
+            shown.intersects(QRectF(r.left - kBeside, r.top - kBeside, r.width + 2 * kBeside,
+                                    r.height + 2 * kBeside))) {
+            DrawPanel(painter, panel);
+        }
     }
     DrawText(painter, layout.frequencyTitle);
     painter.restore();

@@ -12,7 +12,10 @@ class QPainter;
 namespace dovrek::analysis {
 
 // Paints the layout into target, scaled to its width (the layout's aspect kept, top-aligned).
-void PaintChart(QPainter& painter, const chart::ChartLayout& layout, const QRectF& target);
+// Panels wholly outside exposed (in the painter's coordinates, when not null) are skipped:
+// a window shows a few of them at a time.
+void PaintChart(QPainter& painter, const chart::ChartLayout& layout, const QRectF& target,
+                const QRectF& exposed = {});
 
 // The layout's own size scaled to a width.
 double ChartHeightFor(const chart::ChartLayout& layout, double width);

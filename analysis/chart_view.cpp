@@ -62,10 +62,11 @@ void CChartView::SetCursorIndex(int index) {
     emit CursorMoved(m_cursor);
 }
 
-void CChartView::paintEvent(QPaintEvent*) {
+void CChartView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    PaintChart(painter, m_layout, QRectF(0, 0, width(), ChartHeightFor(m_layout, width())));
+    PaintChart(painter, m_layout, QRectF(0, 0, width(), ChartHeightFor(m_layout, width())),
+               QRectF(event->rect()));
     if (m_cursor >= 0 && !m_layout.panels.empty()) {
         painter.save();
         painter.scale(Scale(), Scale());

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTableWidget>
@@ -12,6 +13,7 @@
 #include <map>
 
 #include "analysis/analysis_window.h"
+#include "analysis/chart_painter.h"
 #include "analysis/chart_view.h"
 #include "analysis/design_sheet.h"
 #include "chart/chart.h"
@@ -478,6 +480,22 @@ void AnalysisWindowTest::paintedCurvesRunTheirWholeLength() {
         QVERIFY(points > 20);
         QCOMPARE(near, points);
     }
+    // Painting only what a window exposes still paints every panel that shows in it.
+    const chart::PanelLayout& last = layout.panels.back();
+    QImage part(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::white);
+    {
+        QPainter painter(&part);
+        analysis::PaintChart(painter, layout, QRectF(0, 0, layout.width, layout.height),
+                             QRectF(0, last.plot.top, layout.width, last.plot.height));
+    }
+    const auto painted = [&](const chart::PanelLayout& panel) {
+        const chart::Point& p = panel.curves.at(0).pieces.at(0).at(10);
+        return part.pixelColor(int(p.x), int(p.y)) != QColor(Qt::white) ||
+               part.pixelColor(int(p.x), int(p.y) + 1) != QColor(Qt::white);
+    };
+    QVERIFY(painted(last));
+    QVERIFY(!painted(layout.panels.front()));
 }
 
 void AnalysisWindowTest::sheetPrintsToPdfWithTheCutListOfTheCommand() {
