@@ -135,8 +135,6 @@ SheetContent SheetOf(const CAnalysisWindow& window) {
         cli::DesignRun run;
         run.form = done->form;
         run.outcome = done->outcome;
-        run.suitability = done->suitability;
-        run.ebpStored = done->ebpStored;
         sheet.results = cli::CompletedText(run);
         const DesignValues& v = done->outcome.values;
         sheet.boxVolume = v.boxVolume;

@@ -3,16 +3,16 @@
 # output to /dev/null, runs alternating, and records the peak memory of each:
 #   - dovrek_simdjson_echo: each line parsed with simdjson's DOM and written back minified;
 #   - bench/batch_equivalent.py: the plain Python a user would write instead.
-#   bench/cli_batch.sh [ROUNDS] [path/to/dovrek-calc]   (default 3 rounds, the release build)
+#   bench/cli_batch.sh [ROUNDS] [path/to/dovrek-calc]   (default 3 rounds, the bench build)
 # Goals: batch within twice the simdjson floor, at least ten times faster than the Python
 # script, and peak memory the same from 10^4 to 10^6 lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-3}
-calc=${2:-build/release/bin/dovrek-calc}
+calc=${2:-build/bench/bin/dovrek-calc}
 floor=$(dirname "$calc")/dovrek_simdjson_echo
 if [ ! -x "$calc" ] || [ ! -x "$floor" ]; then
-  echo "bench/cli_batch.sh: $calc or $floor not found; build them with: cmake --preset release && cmake --build --preset release" >&2
+  echo "bench/cli_batch.sh: $calc or $floor not found; build them with: cmake --preset bench && cmake --build --preset bench" >&2
   exit 1
 fi
 if [ ! -x /usr/bin/time ]; then

@@ -1,13 +1,16 @@
-// CalculateDesign for each enclosure type, beside a floor: only the power, square-root and
-// logarithm calls that the same calculation has to make. The engine's own work (reading
-// the texts, narrowing, formatting the results) is the difference between the two.
+// CalculateDesign for each enclosure type, beside the same design in numbers and a floor:
+// only the power, square-root and logarithm calls that the calculation has to make. Reading
+// the texts and formatting the results is the difference between the first two; narrowing
+// and the checks between the numbers and the floor.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/worked_example.h"
 #include "engine/design.h"
+#include "engine/enclosure.h"
 
 namespace {
 
@@ -16,11 +19,35 @@ using dovrek::EnclosureType;
 
 void Calculate(benchmark::State& state, EnclosureType type) {
     DesignForm form = bench::WorkedExample(type);
-    dovrek::SuitabilityData suitability;
     for (auto _ : state) {
-        auto outcome = dovrek::CalculateDesign(form, suitability);
+        auto outcome = dovrek::CalculateDesign(form);
         benchmark::DoNotOptimize(outcome);
         benchmark::ClobberMemory();
+    }
+}
+
+// The worked example in numbers, read from volatile storage like the floor's arguments.
+volatile float vVas = 2.0f, vFs = 30.0f, vQes = 0.40f, vQtsSingle = 0.35f;
+
+dovrek::Driver WorkedDriver() {
+    return {vVas, vFs, vQes, vQtsSingle, 1, dovrek::DriverCoupling::None};
+}
+
+void DesignSealed(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dovrek::DesignSealed(WorkedDriver(), {0.707f}));
+    }
+}
+
+void DesignVented(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dovrek::DesignVented(WorkedDriver(), {3.0f, 1, std::nullopt}));
+    }
+}
+
+void DesignBandPass(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dovrek::DesignBandPass(WorkedDriver(), {3.0f, 0.7f, 40.0f}));
     }
 }
 
@@ -77,10 +104,13 @@ void FormatText(benchmark::State& state) {
 }
 
 BENCHMARK_CAPTURE(Calculate, Sealed, EnclosureType::Sealed);
+BENCHMARK(DesignSealed);
 BENCHMARK(FloorSealed);
 BENCHMARK_CAPTURE(Calculate, Vented, EnclosureType::Vented);
+BENCHMARK(DesignVented);
 BENCHMARK(FloorVented);
 BENCHMARK_CAPTURE(Calculate, BandPass, EnclosureType::BandPass);
+BENCHMARK(DesignBandPass);
 BENCHMARK(FloorBandPass);
 BENCHMARK(ReadText);
 BENCHMARK(FormatText);

@@ -2,12 +2,12 @@
 # A batch of designs that each carry an "analysis" object (power, cone area, cabin gain; the
 # default 68 frequencies), timed with /usr/bin/time beside the same lines without analysis,
 # for 10k and 100k lines. Goal: peak memory does not grow with the number of lines.
-#   bench/response_batch.sh [path/to/dovrek-calc]     (default: the release build)
+#   bench/response_batch.sh [path/to/dovrek-calc]     (default: the bench build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-calc=${1:-build/release/bin/dovrek-calc}
+calc=${1:-build/bench/bin/dovrek-calc}
 if [ ! -x "$calc" ]; then
-  echo "bench/response_batch.sh: $calc not found; build it with: cmake --preset release && cmake --build --preset release" >&2
+  echo "bench/response_batch.sh: $calc not found; build it with: cmake --preset bench && cmake --build --preset bench" >&2
   exit 1
 fi
 if [ ! -x /usr/bin/time ]; then

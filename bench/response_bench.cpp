@@ -25,8 +25,7 @@ struct Completed {
 Completed Design(EnclosureType type) {
     Completed d;
     d.form = bench::WorkedExample(type);
-    dovrek::SuitabilityData suitability;
-    d.outcome = dovrek::CalculateDesign(d.form, suitability);
+    d.outcome = dovrek::CalculateDesign(d.form);
     return d;
 }
 

@@ -3,7 +3,7 @@
 # one Xvfb server, alternately, and reports for each the median time from launch until its
 # first dialog (the attract screen; the bare program's modal dialog) is mapped, and the
 # median peak resident memory at that moment, side by side.
-#   bench/startup.sh [ROUNDS]        (default 30; builds the release preset first)
+#   bench/startup.sh [ROUNDS]        (default 30; builds the bench preset first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,8 +12,8 @@ rounds=${1:-30}
 if [ -z "${DOVREK_BENCH_DISPLAY:-}" ]; then
   source scripts/deps
   dovrek_install_missing
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(nproc)" \
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench -j "$(nproc)" \
     --target dovrek dovrek_bare_startup dovrek_startup_probe >/dev/null
   runner=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
   if command -v dbus-run-session >/dev/null; then
@@ -23,7 +23,7 @@ if [ -z "${DOVREK_BENCH_DISPLAY:-}" ]; then
     "${runner[@]}" bash "$0" "$rounds"
 fi
 
-bin=build/release/bin
+bin=build/bench/bin
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 export XDG_CONFIG_HOME="$config"

@@ -8,10 +8,14 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/cutlist_layout.h"
+#include "cli/cutlist_out.h"
 #include "cli/design_job.h"
 #include "cli/json_out.h"
 #include "cli/units.h"
+#include "engine/box_fit.h"
 #include "engine/cutlist.h"
+#include "engine/cutting_plan.h"
 #include "engine/design.h"
 #include "engine/volume_math.h"
 
@@ -29,28 +33,24 @@ constexpr OptionDef kCutListOptionDefs[] = {
     {"shape", true},
     {"width", true},
     {"height", true},
+    {"depth", true},
     {"joint", true},
     kUnitsOption,
     {"vent-wall", true},
+    {"cutout", true},
+    {"frame", true},
+    {"mounting-depth", true},
+    {"baffle-thickness", true},
+    {"vent-panel", true},
+    {"slot-width", true},
+    {"sheet", true},
+    {"kerf", true},
+    {"layout", true},
     {"json", false},
 };
 
 // A design's vents are given in inches; their tube walls are this thick unless told.
 constexpr double kDefaultVentWallInches = 0.125;
-
-struct Labels {
-    std::string_view length;
-    std::string_view volume;
-    std::string_view area;
-    std::string_view cubicLength;
-};
-
-Labels LabelsFor(LengthUnit unit) {
-    if (unit == LengthUnit::Inch) {
-        return {"in.", "cu. ft.", "sq. ft.", "cu. in."};
-    }
-    return {"cm", "liters", "sq. m", "cu. cm"};
-}
 
 enum class Sign { Positive, NotNegative };
 
@@ -131,185 +131,6 @@ double VolumeOptionFactor(const ParsedArgs& parsed, LengthUnit unit) {
     throw UsageError("unknown unit " + Quoted(name) + " for --unit (cu.ft or liters)");
 }
 
-struct VentTubes {
-    int count = 0;
-    double inside = 0;  // diameter, length unit
-    double outside = 0;
-    double length = 0;
-};
-
-std::string Fixed(double value) {
-    return FormatResult(value);
-}
-
-std::string Sides(double a, double b, std::optional<double> c = std::nullopt) {
-    std::string out = Fixed(a) + " x " + Fixed(b);
-    if (c) {
-        out += " x " + Fixed(*c);
-    }
-    return out;
-}
-
-std::string Sixteenths(double a, double b, std::optional<double> c = std::nullopt) {
-    std::string out = SixteenthsText(a) + " x " + SixteenthsText(b);
-    if (c) {
-        out += " x " + SixteenthsText(*c);
-    }
-    return out;
-}
-
-std::string SignedPercent(double percent) {
-    const std::string text = Fixed(percent);
-    return text.starts_with('-') ? text : "+" + text;
-}
-
-// The wall and the bracing are shown as typed.
-std::string CutListText(const CutList& list, const CutListRequest& request,
-                        const std::string& wallText, const std::string& bracingText,
-                        const std::optional<VentTubes>& vents) {
-    const bool inch = request.unit == LengthUnit::Inch;
-    const Labels l = LabelsFor(request.unit);
-    const double perVolume = CubicUnitsPerShownVolume(request.unit);
-    const auto volume = [&](double v) {
-        return Fixed(v / perVolume) + " " + std::string(l.volume);
-    };
-    const auto inSixteenths = [&](const std::string& text) {
-        return inch ? " (" + text + ")" : std::string();
-    };
-    const std::string len = " " + std::string(l.length);
-
-    std::string out;
-    out += "Net volume: " + volume(list.net) + "\n";
-    out += "Driver displacement: " + volume(list.driver) + "\n";
-    out += "Vent displacement: " + volume(list.vent) + "\n";
-    out += "Bracing (" + bracingText + " %): " + volume(list.bracing) + "\n";
-    out += "Gross internal volume: " + volume(list.gross) + "\n";
-    const auto sides = [&](std::string_view what, const BoxSides& s) {
-        return std::string(what) + " (W x H x D): " + Sides(s.width, s.height, s.depth) + len +
-               inSixteenths(Sixteenths(s.width, s.height, s.depth)) + "\n";
-    };
-    out += sides("Inside", list.inside);
-    out += sides("Outside", list.outside);
-    if (request.divided) {
-        out += "Divider: rear chamber " + Fixed(list.rearWidth) + len +
-               inSixteenths(SixteenthsText(list.rearWidth)) + " wide inside, front chamber " +
-               Fixed(list.frontWidth) + len + inSixteenths(SixteenthsText(list.frontWidth)) + "\n";
-    }
-    if (vents) {
-        out += "Vents: " + std::to_string(vents->count) + " x " + Fixed(vents->inside) + len +
-               " inside, " + Fixed(vents->outside) + len + " outside, " + Fixed(vents->length) +
-               len + inSixteenths(SixteenthsText(vents->length)) + " long\n";
-    }
-    out += "Panels (butt joints, " + wallText + len + " thick):\n";
-    for (const Panel& p : list.panels) {
-        out += "  " + std::to_string(p.count) + " x " + std::string(p.name) + ": " +
-               Sides(p.length, p.width) + len + inSixteenths(Sixteenths(p.length, p.width)) + "\n";
-    }
-    out += "Total panel area: " + Fixed(list.panelArea / SquareUnitsPerShownArea(request.unit)) +
-           " " + std::string(l.area) + "\n";
-    out += "Volume check: the inside holds " + Fixed(list.checkVolume) + " " +
-           std::string(l.cubicLength) + ", " + SignedPercent(list.checkDeviationPercent) +
-           " % of the gross volume: " +
-           (list.checkPassed ? "within 0.1 %" : "off by more than 0.1 %") + "\n";
-    return out;
-}
-
-void AppendSidesJson(std::string& out, const BoxSides& s, bool sixteenths) {
-    const auto text = [&](double v) { return sixteenths ? SixteenthsText(v) : Fixed(v); };
-    out += "{\"width\":";
-    AppendJsonString(out, text(s.width));
-    out += ",\"height\":";
-    AppendJsonString(out, text(s.height));
-    out += ",\"depth\":";
-    AppendJsonString(out, text(s.depth));
-    out += "}";
-}
-
-void AppendMember(std::string& out, std::string_view key, const std::string& text) {
-    out += ",\"";
-    out += key;
-    out += "\":";
-    AppendJsonString(out, text);
-}
-
-std::string CutListJson(const CutList& list, const CutListRequest& request,
-                        const std::optional<VentTubes>& vents, const DesignRun* run) {
-    const bool inch = request.unit == LengthUnit::Inch;
-    const double perVolume = CubicUnitsPerShownVolume(request.unit);
-    std::string out = "{\"status\":\"completed\",\"message\":null,\"units\":";
-    AppendJsonString(out, inch ? "form" : "metric");
-    out += ",\"design\":";
-    if (run != nullptr) {
-        AppendDesignJson(out, *run);
-    } else {
-        out += "null";
-    }
-    AppendMember(out, "net_volume", Fixed(list.net / perVolume));
-    AppendMember(out, "driver_displacement", Fixed(list.driver / perVolume));
-    AppendMember(out, "vent_displacement", Fixed(list.vent / perVolume));
-    AppendMember(out, "bracing", Fixed(list.bracing / perVolume));
-    AppendMember(out, "gross_volume", Fixed(list.gross / perVolume));
-    for (const auto& [key, sides] :
-         {std::pair{"inside", &list.inside}, {"outside", &list.outside}}) {
-        out += ",\"";
-        out += key;
-        out += "\":";
-        AppendSidesJson(out, *sides, false);
-        out += ",\"";
-        out += key;
-        out += "_sixteenths\":";
-        if (inch) {
-            AppendSidesJson(out, *sides, true);
-        } else {
-            out += "null";
-        }
-    }
-    out += ",\"chambers\":";
-    if (request.divided) {
-        out += "{\"rear_width\":";
-        AppendJsonString(out, Fixed(list.rearWidth));
-        AppendMember(out, "front_width", Fixed(list.frontWidth));
-        out += "}";
-    } else {
-        out += "null";
-    }
-    out += ",\"vents\":";
-    if (vents) {
-        out += "{\"count\":" + std::to_string(vents->count);
-        AppendMember(out, "inside_diameter", Fixed(vents->inside));
-        AppendMember(out, "outside_diameter", Fixed(vents->outside));
-        AppendMember(out, "length", Fixed(vents->length));
-        out += "}";
-    } else {
-        out += "null";
-    }
-    out += ",\"panels\":[";
-    for (const Panel& p : list.panels) {
-        if (&p != &list.panels.front()) {
-            out += ',';
-        }
-        out += "{\"name\":";
-        AppendJsonString(out, p.name);
-        out += ",\"count\":" + std::to_string(p.count);
-        AppendMember(out, "length", Fixed(p.length));
-        AppendMember(out, "width", Fixed(p.width));
-        out += ",\"sixteenths\":";
-        if (inch) {
-            AppendJsonString(out, Sixteenths(p.length, p.width));
-        } else {
-            out += "null";
-        }
-        out += "}";
-    }
-    out += "]";
-    AppendMember(out, "panel_area", Fixed(list.panelArea / SquareUnitsPerShownArea(request.unit)));
-    out += ",\"check\":{\"volume\":";
-    AppendJsonString(out, Fixed(list.checkVolume));
-    AppendMember(out, "deviation_percent", Fixed(list.checkDeviationPercent));
-    out += list.checkPassed ? ",\"passed\":true}}\n" : ",\"passed\":false}}\n";
-    return out;
-}
-
 // A design that did not complete ends the command as the design command would end.
 int FinishFailedDesign(const DesignRun& run, const std::string& message, bool json) {
     const bool incomplete = run.outcome.status == CalcStatus::Incomplete;
@@ -342,23 +163,29 @@ CutListRequest ReadBoxOptions(const ParsedArgs& parsed) {
     }
     request.bracingPercent = NumberOption(parsed, "bracing", Sign::NotNegative).value_or(0);
 
-    if (parsed.Has("shape") && parsed.Has("width")) {
-        throw UsageError("option --shape cannot be combined with --width");
-    }
-    if (parsed.Has("height") && !parsed.Has("width")) {
-        throw UsageError("option --height needs --width");
+    for (const std::string_view side : {"width", "height", "depth"}) {
+        if (parsed.Has("shape") && parsed.Has(side)) {
+            throw UsageError("option --shape cannot be combined with --" + std::string(side));
+        }
     }
     if (const std::optional<std::string> shape = parsed.Value("shape")) {
         request.shape.ratio = RatioNamed(*shape);
     }
-    if (const std::optional<double> width = NumberOption(parsed, "width", Sign::Positive)) {
-        request.shape.kind = ShapeKind::Width;
-        request.shape.width = *width;
-        if (const std::optional<double> height = NumberOption(parsed, "height", Sign::Positive)) {
-            request.shape.kind = ShapeKind::WidthHeight;
-            request.shape.height = *height;
-        }
+    request.shape.width = NumberOption(parsed, "width", Sign::Positive).value_or(0);
+    request.shape.height = NumberOption(parsed, "height", Sign::Positive).value_or(0);
+    request.shape.depth = NumberOption(parsed, "depth", Sign::Positive).value_or(0);
+    request.baffleThickness =
+        NumberOption(parsed, "baffle-thickness", Sign::NotNegative).value_or(0);
+    DriverMount& driver = request.fit.driver;
+    driver.cutout = NumberOption(parsed, "cutout", Sign::Positive).value_or(0);
+    driver.frame = NumberOption(parsed, "frame", Sign::Positive).value_or(0);
+    driver.mountingDepth = NumberOption(parsed, "mounting-depth", Sign::Positive).value_or(0);
+    if (driver.frame > 0 && driver.cutout > driver.frame) {
+        throw UsageError("option --cutout: a cutout of " + *parsed.Value("cutout") +
+                         " is wider than the frame of " + *parsed.Value("frame"));
     }
+    const bool driverGiven = driver.cutout > 0 || driver.frame > 0 || driver.mountingDepth > 0;
+    driver.count = driverGiven ? 1 : 0;
     return request;
 }
 
@@ -370,8 +197,11 @@ void ReadVolumeOptions(const ParsedArgs& parsed, double volumeFactor, CutListReq
                              " needs a design type (cutlist sealed|vented|bandpass)");
         }
     }
-    if (parsed.Has("vent-wall")) {
-        throw UsageError("option --vent-wall needs a vented or bandpass design");
+    for (const std::string_view option : {"vent-wall", "vent-panel", "slot-width"}) {
+        if (parsed.Has(option)) {
+            throw UsageError("option --" + std::string(option) +
+                             " needs a vented or bandpass design");
+        }
     }
     const std::optional<double> volume = NumberOption(parsed, "volume", Sign::Positive);
     if (!volume) {
@@ -389,9 +219,62 @@ void CheckDesignOptions(const ParsedArgs& parsed, EnclosureType type) {
                              " cannot be combined with a design, which gives it");
         }
     }
-    if (type == EnclosureType::Sealed && parsed.Has("vent-wall")) {
-        throw UsageError("option --vent-wall needs a vented or bandpass design");
+    for (const std::string_view option : {"vent-wall", "vent-panel", "slot-width"}) {
+        if (type == EnclosureType::Sealed && parsed.Has(option)) {
+            throw UsageError("option --" + std::string(option) +
+                             " needs a vented or bandpass design");
+        }
     }
+}
+
+VentPanel VentPanelNamed(const ParsedArgs& parsed) {
+    const std::string name = parsed.Value("vent-panel").value_or("front");
+    constexpr std::pair<std::string_view, VentPanel> kPanels[] = {
+        {"front", VentPanel::Front},
+        {"back", VentPanel::Back},
+        {"side", VentPanel::Side},
+        {"top", VentPanel::Top},
+    };
+    for (const auto& [text, panel] : kPanels) {
+        if (name == text) {
+            return panel;
+        }
+    }
+    throw UsageError("unknown panel " + Quoted(name) +
+                     " for --vent-panel (front, back, side or top)");
+}
+
+struct SheetOptions {
+    double width = 0;
+    double height = 0;
+    double kerf = 0;
+    std::string kerfText;
+};
+
+// A stock sheet of 4 x 8 feet, or its metric size, and a table saw's blade.
+SheetOptions ReadSheetOptions(const ParsedArgs& parsed, LengthUnit unit) {
+    const bool inch = unit == LengthUnit::Inch;
+    SheetOptions out{inch ? 48.0 : 122.0, inch ? 96.0 : 244.0, 0, ""};
+    if (const std::optional<std::string> text = parsed.Value("sheet")) {
+        const std::size_t x = text->find('x');
+        const std::string_view t = *text;
+        const auto part = [&](std::string_view p) {
+            if (p.empty() || !IsValidNumber(p, NumberKind::Decimal) || ConvertDecimal(p) == 0 ||
+                !std::isfinite(ConvertDecimal(p))) {
+                throw UsageError("option --sheet needs WxH with two numbers above zero, not " +
+                                 Quoted(*text));
+            }
+            return ConvertDecimal(p);
+        };
+        if (x == std::string::npos) {
+            part("");
+        }
+        out.width = part(t.substr(0, x));
+        out.height = part(t.substr(x + 1));
+    }
+    out.kerfText = parsed.Value("kerf").value_or(inch ? "0.125" : "0.3");
+    out.kerf = NumberOption(parsed, "kerf", Sign::NotNegative).value_or(inch ? 0.125 : 0.3);
+    return out;
 }
 
 // The chambers and vents of a completed design, from the values behind its texts (cubic feet
@@ -417,20 +300,40 @@ std::optional<std::string> ReadDesign(const DesignRun& run, double ventWallInche
         return std::nullopt;
     }
 
-    VentTubes tubes;
-    // A band-pass box has one vent; a vented box as many as asked, each as long.
-    tubes.count = type == EnclosureType::Vented ? values.ventCount : 1;
-    tubes.inside = values.ventDiameter * length;
-    tubes.outside = (values.ventDiameter + 2 * ventWallInches) * length;
-    tubes.length = values.ventLength * length;
-    vents = tubes;
-    const double displacement = VentTubeDisplacement(tubes.count, tubes.outside, tubes.length);
+    if (!buildable(values.frontBoxVolume) && type == EnclosureType::BandPass) {
+        return notABox("front box volume", run.form.m_strFrontBoxVolume);
+    }
+    // The tuning models work in inches, so the tuned volume is taken by the inch, not the litre.
+    const double tunedCubicInches =
+        (type == EnclosureType::Vented ? values.boxVolume : values.frontBoxVolume) *
+        kCubicInchesPerCubicFoot;
+    double displacement = 0;
+    if (request.fit.slot.width > 0) {
+        // The slot stands in for the round vents, and its volume is the engine's to work out.
+        request.fit.slot.tuning = values.boxFrequency;
+        request.fit.slot.volume = tunedCubicInches * length * length * length;
+    } else {
+        VentTubes tubes;
+        // A band-pass box has one vent; a vented box as many as asked, each as long.
+        tubes.count = type == EnclosureType::Vented ? values.ventCount : 1;
+        tubes.inside = values.ventDiameter * length;
+        tubes.outside = (values.ventDiameter + 2 * ventWallInches) * length;
+        tubes.length = values.ventLength * length;
+        tubes.tuning = values.boxFrequency;
+        if (tubes.count > 1) {
+            tubes.trueTuning = RoundVentTuning(tubes.count, values.ventDiameter, values.ventLength,
+                                               tunedCubicInches);
+            tubes.lengthForTuning = RoundVentLength(tubes.count, values.ventDiameter,
+                                                    values.boxFrequency, tunedCubicInches) *
+                                    length;
+        }
+        vents = tubes;
+        request.fit.vents = {tubes.count, tubes.inside, tubes.outside, tubes.length};
+        displacement = VentTubeDisplacement(tubes.count, tubes.outside, tubes.length);
+    }
     if (type == EnclosureType::Vented) {
         request.main.vent = displacement;
         return std::nullopt;
-    }
-    if (!buildable(values.frontBoxVolume)) {
-        return notABox("front box volume", run.form.m_strFrontBoxVolume);
     }
     request.divided = true;
     request.front.net = values.frontBoxVolume * perCubicFoot;
@@ -450,12 +353,50 @@ void RefuseBoxWithoutRoom(const CutList& list, const CutListRequest& request,
         case CutListError::NoRoomInHeight:
             throw UsageError(walls + " leave no room inside an outside height of " +
                              Fixed(request.shape.height) + unit);
+        case CutListError::NoRoomInDepth:
+            throw UsageError(walls + (request.baffleThickness > 0 ? " and a double baffle" : "") +
+                             " leave no room inside an outside depth of " +
+                             Fixed(request.shape.depth) + unit);
+        case CutListError::ZeroSide:
+            throw UsageError(std::string(parsed.Has("shape") ? "option --shape"
+                                         : designed          ? "the design's box"
+                                                             : "option --volume") +
+                             ": the box would have an inside side that is cut as 0" + unit);
         case CutListError::TooLarge:
             throw UsageError(designed ? "the design's box is too large to work out"
                                       : "option --volume: the box is too large to work out");
         case CutListError::None:
             break;
     }
+}
+
+// The cut list, its sheets and what does not fit, as text or JSON, and the layout drawn; a
+// box that does not fit is exit 1 with everything printed.
+int PrintPlan(const ParsedArgs& parsed, const CutListRequest& request, const CutList& list,
+              const SheetOptions& sheet, const std::optional<VentTubes>& vents,
+              const DesignRun* design) {
+    const CuttingPlan plan = LayOutSheets(list.panels, sheet.width, sheet.height, sheet.kerf);
+    const PlanTexts texts{*parsed.Value("wall"),
+                          parsed.Value("bracing").value_or("0"),
+                          parsed.Value("baffle-thickness").value_or("0"),
+                          sheet.kerfText,
+                          &plan,
+                          ProblemsOf(list, plan, request.unit, sheet.width, sheet.height)};
+    const int status = texts.problems.empty() ? kCompleted : kRejected;
+    if (const std::optional<std::string> layout = parsed.Value("layout")) {
+        const int written = WriteLayout(*layout, CuttingPlanSvg(plan, request.unit), parsed);
+        if (written != kCompleted || *layout == "-") {
+            return written != kCompleted ? written : status;
+        }
+    }
+    if (parsed.Has("json")) {
+        Print(stdout, CutListJson(list, request, vents, design, texts));
+        return status;
+    }
+    std::string out = design ? CompletedText(*design) + "\n" : std::string();
+    out += CutListText(list, request, texts, vents);
+    Print(stdout, out);
+    return status;
 }
 
 }  // namespace
@@ -479,6 +420,12 @@ int RunCutListCommand(std::span<const std::string_view> args) {
     }
 
     CutListRequest request = ReadBoxOptions(parsed);
+    const SheetOptions sheet = ReadSheetOptions(parsed, request.unit);
+    request.fit.ventPanel = VentPanelNamed(parsed);
+    request.fit.slot.width = NumberOption(parsed, "slot-width", Sign::Positive).value_or(0);
+    if (request.fit.slot.width > 0 && request.fit.ventPanel != VentPanel::Front) {
+        throw UsageError("option --vent-panel: a slot vent opens in the front panel");
+    }
     const double volumeFactor = VolumeOptionFactor(parsed, request.unit);
     request.main.driver =
         NumberOption(parsed, "driver-displacement", Sign::NotNegative).value_or(0) * volumeFactor;
@@ -504,18 +451,13 @@ int RunCutListCommand(std::span<const std::string_view> args) {
         }
     }
 
+    if (request.fit.driver.count > 0 && type) {
+        request.fit.driver.count = run.outcome.values.speakerCount;
+    }
+
     const CutList list = WorkOutCutList(request);
     RefuseBoxWithoutRoom(list, request, parsed, type.has_value());
-    const DesignRun* design = type ? &run : nullptr;
-    if (json) {
-        Print(stdout, CutListJson(list, request, vents, design));
-        return kCompleted;
-    }
-    std::string out = design ? CompletedText(run) + "\n" : std::string();
-    out += CutListText(list, request, *parsed.Value("wall"), parsed.Value("bracing").value_or("0"),
-                       vents);
-    Print(stdout, out);
-    return kCompleted;
+    return PrintPlan(parsed, request, list, sheet, vents, type ? &run : nullptr);
 }
 
 }  // namespace dovrek::cli

@@ -11,20 +11,6 @@ namespace dovrek::cli {
 
 namespace {
 
-bool ButtonEnabled(const CouplingButtons& buttons, DriverCoupling coupling) {
-    switch (coupling) {
-        case DriverCoupling::AcousticCoupled:
-            return buttons.acousticCoupled;
-        case DriverCoupling::Isobaric:
-            return buttons.isobaric;
-        case DriverCoupling::AcousticIsobaric:
-            return buttons.acousticIsobaric;
-        case DriverCoupling::None:
-            break;
-    }
-    return false;
-}
-
 std::string CountPhrase(const std::string& countText) {
     if (countText.empty()) {
         return "while the speaker count is empty";
@@ -32,25 +18,20 @@ std::string CountPhrase(const std::string& countText) {
     return "for a speaker count of " + countText;
 }
 
-// Where the rule has checked a button, a radio group cannot go back to none; a disabled
-// button cannot be chosen at all.
-void ChooseCoupling(DesignForm& form, const CouplingButtons& buttons, DriverCoupling requested,
-                    const std::string& countText) {
-    // Built only on refusal: batch lines choose a coupling on the hot path.
-    const auto refuse = [&](const std::string& why) {
-        throw CouplingRefused("coupling " + std::string(CouplingName(requested)) +
-                              " refused: " + why + CountPhrase(countText));
-    };
-    if (requested == DriverCoupling::None) {
-        if (form.m_nCoupling != DriverCoupling::None) {
-            refuse("a coupling button is always checked ");
-        }
+// Refusals speak of the form's buttons, which are what a user of the form would see.
+void RequestCoupling(DesignForm& form, CouplingSet couplings, DriverCoupling requested,
+                     const std::string& countText) {
+    const CouplingChoice choice = ChooseCoupling(form, couplings, requested);
+    if (choice == CouplingChoice::Chosen) {
         return;
     }
-    if (!ButtonEnabled(buttons, requested)) {
-        refuse("the \"" + std::string(CouplingCaption(requested)) + "\" button is disabled ");
-    }
-    form.m_nCoupling = requested;
+    // Built only on refusal: batch lines choose a coupling on the hot path.
+    const std::string why =
+        choice == CouplingChoice::CouplingRequired
+            ? std::string("a coupling button is always checked ")
+            : "the \"" + std::string(CouplingCaption(requested)) + "\" button is disabled ";
+    throw CouplingRefused("coupling " + std::string(CouplingName(requested)) + " refused: " + why +
+                          CountPhrase(countText));
 }
 
 enum class Quantity { Volume, Length, Other };
@@ -114,7 +95,7 @@ constexpr VerdictEntry kVerdicts[] = {
 };
 
 const VerdictEntry& VerdictOf(const DesignRun& run) {
-    const SuitabilityVerdict verdict = SuitabilityVerdictFor(run.suitability.m_fEBP);
+    const SuitabilityVerdict verdict = run.outcome.suitability->verdict;
     for (const VerdictEntry& e : kVerdicts) {
         if (e.verdict == verdict) {
             return e;
@@ -156,14 +137,12 @@ DesignRun RunDesign(DesignRequest request, Units units) {
 
 void RunDesignInPlace(DesignRun& run, std::optional<DriverCoupling> coupling) {
     run.units = Units::Form;
-    run.suitability = SuitabilityData{};
-    run.ebpStored = false;
     run.outcome.status = CalcStatus::Completed;
     run.outcome.message.clear();
     run.outcome.notices.clear();
-    // A fresh form: no button checked, all three disabled until a count is typed.
+    run.outcome.suitability.reset();
+    // A fresh form: no coupling chosen, and none to choose until a count is typed.
     run.form.m_nCoupling = DriverCoupling::None;
-    CouplingButtons buttons;
     const std::string countText = run.form.m_strSpeakerCount;
 
     const SpeakerCountAnswer answer = ApplySpeakerCount(run.form);
@@ -173,16 +152,10 @@ void RunDesignInPlace(DesignRun& run, std::optional<DriverCoupling> coupling) {
         run.outcome.message = answer.message;
         return;
     }
-    if (answer.action == SpeakerCountAction::Applied) {
-        buttons = answer.buttons;
-    }
     if (coupling) {
-        ChooseCoupling(run.form, buttons, *coupling, countText);
+        RequestCoupling(run.form, answer.couplings, *coupling, countText);
     }
-
-    run.outcome = CalculateDesign(run.form, run.suitability);
-    run.ebpStored = run.outcome.status == CalcStatus::Completed &&
-                    run.form.m_nEnclosureType != EnclosureType::BandPass;
+    run.outcome = CalculateDesign(run.form);
 }
 
 std::string CompletedText(const DesignRun& run) {
@@ -200,8 +173,8 @@ std::string CompletedText(const DesignRun& run) {
     for (const CalcNotice& notice : run.outcome.notices) {
         out.append(notice.text).append("\n");
     }
-    if (run.ebpStored) {
-        out.append("EBP: ").append(run.suitability.m_strEBP).append("\n");
+    if (run.outcome.suitability) {
+        out.append("EBP: ").append(FormatResult(run.outcome.suitability->ebp)).append("\n");
         out.append(VerdictOf(run).text).append("\n");
     }
     return out;
@@ -219,7 +192,9 @@ void AppendDesignJson(std::string& out, const DesignRun& run) {
     }();
     const bool rejected = run.outcome.status == CalcStatus::Rejected;
     const std::string* message = rejected ? &run.outcome.message : nullptr;
-    const std::string* ebp = run.ebpStored ? &run.suitability.m_strEBP : nullptr;
+    const std::string ebpText =
+        run.outcome.suitability ? FormatResult(run.outcome.suitability->ebp) : std::string();
+    const std::string* ebp = run.outcome.suitability ? &ebpText : nullptr;
 
     // Sized once for the longest the object can be, then written straight into place.
     constexpr std::size_t kFixedParts = 160;  // every literal, name and null below: 143
@@ -256,7 +231,7 @@ void AppendDesignJson(std::string& out, const DesignRun& run) {
     }
     put("],\"ebp\":"sv);
     putOrNull(ebp);
-    if (run.ebpStored) {
+    if (run.outcome.suitability) {
         put(",\"verdict\":\""sv);
         put(VerdictOf(run).name);
         put("\",\"coupling\":\""sv);

@@ -33,10 +33,8 @@ struct CouplingRefused : std::runtime_error {
 };
 
 struct DesignRun {
-    DesignForm form;  // the record after the calculation
-    CalcOutcome outcome;
-    SuitabilityData suitability;
-    bool ebpStored = false;
+    DesignForm form;      // the record after the calculation
+    CalcOutcome outcome;  // its suitability: a completed sealed or vented design's EBP
     Units units = Units::Form;
 };
 

@@ -1,23 +1,25 @@
 // The cut list of a box of butt-jointed panels: from the volume it must hold, its wall
-// thickness and its shape, the inside and outside sizes, the panels to cut and a check of the
-// finished box's volume. No window system; lengths and volumes are in one length unit and
-// its cube throughout (inches or centimetres), so that rounding happens in the unit shown.
+// thickness and its shape, the inside and outside sizes, the panels to cut, a check of the
+// finished box's volume and whether its drivers and vents fit (engine/box_fit.h); a plain
+// value that a printed sheet can show as it is. No window system; lengths and volumes are in
+// one length unit and its cube throughout (inches or centimetres), so that rounding happens in
+// the unit shown.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace dovrek {
+#include "engine/box_fit.h"
+#include "engine/box_sides.h"
 
-enum class LengthUnit { Inch, Centimetre };
+namespace dovrek {
 
 // Cubic length units in one cubic foot or one litre, the units a volume is shown in.
 double CubicUnitsPerShownVolume(LengthUnit unit);
 // Square length units in one square foot or one square metre.
 double SquareUnitsPerShownArea(LengthUnit unit);
-
-inline constexpr double kCentimetresPerInch = 2.54;
 
 // Inside width : height : depth; the default is the golden box (the golden section, 1.618,
 // and its reciprocal, 0.618, as box builders round them).
@@ -27,17 +29,13 @@ struct BoxRatio {
     double depth = 0.618;
 };
 
-enum class ShapeKind {
-    Ratio,        // every side from the ratio
-    Width,        // outside width given; height and depth in the ratio's height : depth
-    WidthHeight,  // outside width and height given; the depth holds the volume
-};
-
+// An outside side that is not given is zero: the free sides keep the ratio between them, and
+// the last free one (width, height, depth in that order) makes up the volume.
 struct BoxShape {
-    ShapeKind kind = ShapeKind::Ratio;
     BoxRatio ratio;
-    double width = 0;   // outside, for Width and WidthHeight
-    double height = 0;  // outside, for WidthHeight
+    double width = 0;
+    double height = 0;
+    double depth = 0;
 };
 
 // One chamber's air and what stands in it, in cubic length units.
@@ -58,12 +56,9 @@ struct CutListRequest {
     Chamber front;
     double bracingPercent = 0;  // of the net volume of each chamber
     BoxShape shape;
-};
-
-struct BoxSides {
-    double width = 0;
-    double height = 0;
-    double depth = 0;
+    // A second layer glued inside the panel the drivers are on (the front, or the divider).
+    double baffleThickness = 0;
+    BoxFitRequest fit;
 };
 
 struct Panel {
@@ -71,12 +66,16 @@ struct Panel {
     int count = 0;
     double length = 0;
     double width = 0;
+    // Each piece's own name, for a cutting plan.
+    std::array<std::string_view, 2> pieces;
 };
 
 enum class CutListError {
     None,
     NoRoomInWidth,   // the walls (and divider) fill the given outside width
     NoRoomInHeight,  // the walls fill the given outside height
+    NoRoomInDepth,   // the walls (and a double baffle) fill the given outside depth
+    ZeroSide,        // a side that would be cut to nothing, as shown to the hundredth
     TooLarge,        // a size or an area beyond the range of a double
 };
 
@@ -87,7 +86,9 @@ struct CutList {
     double driver = 0;
     double vent = 0;
     double bracing = 0;
-    double gross = 0;  // net + driver + vent + bracing: the air the box must enclose
+    double baffle = 0;    // the double baffle's layer
+    double slotVent = 0;  // the slot vent's air and its wall
+    double gross = 0;     // everything above: what the box must enclose
     // To the hundredth, as shown: the outside sides are what is cut; the inside sides are
     // those less two walls.
     BoxSides inside;
@@ -102,6 +103,10 @@ struct CutList {
     double checkVolume = 0;
     double checkDeviationPercent = 0;
     bool checkPassed = false;
+    // With all three outside sides given: the net volume they hold, against the one asked for.
+    bool allSidesGiven = false;
+    double heldNet = 0;
+    BoxFit fit;
 };
 
 inline constexpr double kCheckTolerancePercent = 0.1;
@@ -115,7 +120,7 @@ CutList WorkOutCutList(const CutListRequest& request);
 double VentTubeDisplacement(int count, double outsideDiameter, double length);
 
 // A length to the nearest sixteenth of an inch, as a carpenter reads it: "20 15/16", "12",
-// "7/16".
+// "7/16", "-1 1/2"; a value that is not finite as FormatResult shows it.
 std::string SixteenthsText(double inches);
 
 }  // namespace dovrek

@@ -1,24 +1,18 @@
-// The enclosure design engine: the design record, the number rules shared by every
-// calculator, and the sealed, vented and band-pass calculations. No window system here:
-// the form moves data between this record and its controls and shows the messages.
+// The design inputs as the form holds them: the record of its seventeen texts, the number
+// rules shared by every calculator, and the calculations read from those texts. A thin layer
+// over engine/enclosure.h, which the form and the command line share: it reads the texts
+// into numbers, asks the engine and writes the figures back as the texts the form shows.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/enclosure.h"
+
 namespace dovrek {
-
-enum class EnclosureType : std::int16_t { Sealed = 0, Vented = 1, BandPass = 2 };
-
-// The position of the checked button of the form's coupling radio group.
-enum class DriverCoupling : std::int16_t {
-    None = -1,
-    AcousticCoupled = 0,
-    Isobaric = 1,
-    AcousticIsobaric = 2,
-};
 
 // Any value other than Whole acts as Decimal.
 enum class NumberKind : int { Whole = 1, Decimal = 2 };
@@ -50,55 +44,19 @@ struct DesignForm {
     friend bool operator==(const DesignForm&, const DesignForm&) = default;
 };
 
-// The efficiency-bandwidth product kept for the Cabinet Suitability dialog.
-// -1 means no sealed or vented calculation has completed yet.
-struct SuitabilityData {
-    float m_fEBP = -1.0f;
-    std::string m_strEBP;
-};
-
-enum class SuitabilityVerdict { SealedCabinet, VentedCabinet, Flexible };
-
-enum class CalcStatus { Completed, Incomplete, Rejected };
-
 struct CalcNotice {
     std::string text;
-    // Put the keyboard focus into the Vent Diameter edit once this notice is closed.
-    bool focusVentDiameter = false;
+    DesignNotice kind = DesignNotice::VentTooShort;
 
     friend bool operator==(const CalcNotice&, const CalcNotice&) = default;
-};
-
-// The unrounded values behind a completed design's texts, for what builds on the design
-// (the response model, other units). Zero where the type has no such value.
-struct DesignValues {
-    float vas = 0;  // cubic feet, after ScaleVasForDrivers
-    float fs = 0;
-    float qes = 0;
-    float qts = 0;
-    std::int16_t speakerCount = 0;
-    double boxVolume = 0;  // cubic feet; band-pass: the sealed chamber; vented: typed or computed
-    double boxFrequency = 0;
-    double frontBoxVolume = 0;   // cubic feet
-    double ventLength = 0;       // inches
-    float ventDiameter = 0;      // inches
-    std::int16_t ventCount = 0;  // vented only; the band-pass box has one vent
 };
 
 struct CalcOutcome {
     CalcStatus status = CalcStatus::Completed;
     std::string message;  // the rejecting message, when Rejected
     std::vector<CalcNotice> notices;
-    DesignValues values;  // when Completed
-};
-
-// Enabled state of the three coupling buttons, in the group's order.
-struct CouplingButtons {
-    bool acousticCoupled = false;
-    bool isobaric = false;
-    bool acousticIsobaric = false;
-
-    friend bool operator==(const CouplingButtons&, const CouplingButtons&) = default;
+    DesignValues values;                     // when Completed
+    std::optional<Suitability> suitability;  // a completed sealed or vented design's
 };
 
 enum class SpeakerCountAction { Nothing, Rejected, Applied };
@@ -108,7 +66,8 @@ struct SpeakerCountAnswer {
     std::string message;                             // when Rejected
     DriverCoupling coupling = DriverCoupling::None;  // when Applied
     bool countCleared = false;                       // when Applied
-    CouplingButtons buttons;                         // when Applied
+    // The couplings open to choice: only None until a count of two or more applies.
+    CouplingSet couplings{DriverCoupling::None};
 };
 
 // ASCII digits, and for Decimal at most one full stop. An empty text is valid.
@@ -128,20 +87,20 @@ double ConvertLeadingDecimal(std::string_view text);
 // ("-0.00"), as "%.2f" shows it.
 std::string FormatResult(double value);
 
-float ScaleVasForDrivers(float vas, std::int16_t count, DriverCoupling coupling);
-
 // The driver-count rule on a record just read from the controls. When it applies, the
 // record's coupling (and, for a count of 0, its count text) are updated as well.
 SpeakerCountAnswer ApplySpeakerCount(DesignForm& form);
 
-CalcOutcome CalculateDesign(DesignForm& form, SuitabilityData& suitability);
-CalcOutcome CalculateSealed(DesignForm& form, SuitabilityData& suitability);
-CalcOutcome CalculateVented(DesignForm& form, SuitabilityData& suitability);
-CalcOutcome CalculateBandPass(DesignForm& form, SuitabilityData& suitability);
+enum class CouplingChoice { Chosen, CouplingRequired, NotAllowed };
 
-// Fs / Qes stored in single precision, its text from the double quotient.
-void StoreEBP(SuitabilityData& suitability, float fs, float qes);
+// A coupling asked for after the driver-count rule: taken into the record when it is one
+// of the couplings open to choice. None is refused (CouplingRequired) once a count of two
+// or more has chosen a coupling.
+CouplingChoice ChooseCoupling(DesignForm& form, CouplingSet couplings, DriverCoupling requested);
 
-SuitabilityVerdict SuitabilityVerdictFor(float ebp);
+CalcOutcome CalculateDesign(DesignForm& form);
+CalcOutcome CalculateSealed(DesignForm& form);
+CalcOutcome CalculateVented(DesignForm& form);
+CalcOutcome CalculateBandPass(DesignForm& form);
 
 }  // namespace dovrek

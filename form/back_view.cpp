@@ -53,7 +53,12 @@ bool UsedBy(const TypeRow& row, EnclosureType type) {
     return false;
 }
 
+// The coupling group's buttons by position, which is the coupling each one stands for.
 constexpr int kCouplingButtons[] = {IDC_ACOUSTIC_COUPLED, IDC_ISOBARIC, IDC_ACOUSTIC_ISOBARIC};
+
+DriverCoupling CouplingOfButton(std::size_t position) {
+    return static_cast<DriverCoupling>(position);
+}
 
 // Fields whose typing counts as activity and nothing more.
 constexpr int kPlainInputs[] = {IDC_VAS,      IDC_FS,        IDC_QES,    IDC_QTS, IDC_QTC,
@@ -146,8 +151,7 @@ void CBackView::OnInitialUpdate() {
     for (const int id : kCouplingButtons) {
         EnableWindow(id, false);
     }
-    m_dlgSuitability.m_fEBP = -1.0f;
-    m_dlgSuitability.m_strEBP = FormatResult(-1.0);
+    m_suitability.reset();
     if (g_responseCurveEnabled) {
         ShowResponseArea();
     }
@@ -215,6 +219,12 @@ void CBackView::ApplyTypeColumn(EnclosureType type) {
     }
 }
 
+void CBackView::EnableCouplingButtons(CouplingSet couplings) {
+    for (std::size_t i = 0; i < std::size(kCouplingButtons); ++i) {
+        EnableWindow(kCouplingButtons[i], couplings.Contains(CouplingOfButton(i)));
+    }
+}
+
 void CBackView::SetEnclosureType(EnclosureType type) {
     if (type == m_record.m_nEnclosureType) {
         return;
@@ -253,12 +263,7 @@ void CBackView::ShowDesign(const DesignForm& design) {
     UpdateData(false);
     // The count rule decides the buttons' states; the saved choice among them stands.
     DesignForm probe = design;
-    const SpeakerCountAnswer answer = ApplySpeakerCount(probe);
-    const CouplingButtons buttons =
-        answer.action == SpeakerCountAction::Applied ? answer.buttons : CouplingButtons{};
-    EnableWindow(IDC_ACOUSTIC_COUPLED, buttons.acousticCoupled);
-    EnableWindow(IDC_ISOBARIC, buttons.isobaric);
-    EnableWindow(IDC_ACOUSTIC_ISOBARIC, buttons.acousticIsobaric);
+    EnableCouplingButtons(ApplySpeakerCount(probe).couplings);
 }
 
 void CBackView::OnEnclosureType(EnclosureType type) {
@@ -309,7 +314,10 @@ void CBackView::OnTimer(int) {
 
 void CBackView::OnCalculate() {
     UpdateData(true);
-    const CalcOutcome outcome = CalculateDesign(m_record, m_dlgSuitability);
+    const CalcOutcome outcome = CalculateDesign(m_record);
+    if (outcome.suitability) {
+        m_suitability = outcome.suitability;
+    }
     switch (outcome.status) {
         case CalcStatus::Rejected:
             platform::ShowMessage(outcome.message);
@@ -320,14 +328,14 @@ void CBackView::OnCalculate() {
             // The warnings come while the previous results are still on the screen.
             for (const CalcNotice& notice : outcome.notices) {
                 platform::ShowMessage(notice.text);
-                if (notice.focusVentDiameter) {
+                // A vent too short is mended in the vent's own field.
+                if (notice.kind == DesignNotice::VentTooShort) {
                     SetFocus(IDC_VENTDIAM);
                 }
             }
             UpdateData(false);
             UpdateResponseCurve(outcome);
-            m_lastCompleted = CompletedDesign{m_record, outcome, m_dlgSuitability,
-                                              m_record.m_nEnclosureType != EnclosureType::BandPass};
+            m_lastCompleted = CompletedDesign{m_record, outcome};
             break;
     }
     m_record.m_bBoxVolumeEdited = false;
@@ -345,19 +353,18 @@ void CBackView::OnSpeakerCountChange() {
             break;
         case SpeakerCountAction::Applied:
             UpdateData(false);
-            EnableWindow(IDC_ACOUSTIC_COUPLED, answer.buttons.acousticCoupled);
-            EnableWindow(IDC_ISOBARIC, answer.buttons.isobaric);
-            EnableWindow(IDC_ACOUSTIC_ISOBARIC, answer.buttons.acousticIsobaric);
+            EnableCouplingButtons(answer.couplings);
             break;
     }
 }
 
 void CBackView::OnSuitability() {
-    if (m_dlgSuitability.m_fEBP == -1.0f) {
+    if (!m_suitability) {
         platform::ShowMessage(msg::kEbpUnavailable);
         return;
     }
-    m_dlgSuitability.DoModal();
+    CSuitabilityDlg dlg(*m_suitability);
+    dlg.DoModal();
 }
 
 void CBackView::OnDimensions() {

@@ -1,7 +1,7 @@
 // The design form: driver parameters in, box design out, in one form view on template 102
 // inside its child frame. It keeps the design record, answers the Enclosure menu (through the
-// frame's actions), its two buttons and the user's typing, counts idle minutes and owns the
-// suitability dialog.
+// frame's actions), its two buttons and the user's typing, counts idle minutes and keeps the
+// efficiency-bandwidth product of its last sealed or vented design for the suitability dialog.
 #pragma once
 
 #include <QColor>
@@ -54,7 +54,9 @@ public:
     EnclosureType GetEnclosureType() const { return m_record.m_nEnclosureType; }
     bool BoxVolumeEdited() const { return m_record.m_bBoxVolumeEdited; }
     const idle::IdleTimer& Idle() const { return m_idle; }
-    CSuitabilityDlg& Suitability() { return m_dlgSuitability; }
+    // Empty until a sealed or vented design completes; kept through later failures and
+    // band-pass designs.
+    const std::optional<Suitability>& LastSuitability() const { return m_suitability; }
 
     // Whether forms first displayed from now on show the response curve in the area the
     // template reserves for it; off unless the profile turns it on.
@@ -68,8 +70,6 @@ public:
     struct CompletedDesign {
         DesignForm form;
         CalcOutcome outcome;
-        SuitabilityData suitability;
-        bool ebpStored = false;
     };
     const std::optional<CompletedDesign>& LastCompleted() const { return m_lastCompleted; }
 
@@ -84,6 +84,8 @@ private:
     void OnSpeakerCountChange();
     void OnSuitability();
     void ApplyTypeColumn(EnclosureType type);
+    // Each coupling button enabled when the coupling it stands for is open to choice.
+    void EnableCouplingButtons(CouplingSet couplings);
     void ShowResponseArea();
     void UpdateResponseCurve(const CalcOutcome& outcome);
 
@@ -92,7 +94,7 @@ private:
     // Mid grey behind the labels, units, buttons and the form itself.
     QColor m_crBackground{128, 128, 128};
     idle::IdleTimer m_idle{*this};
-    CSuitabilityDlg m_dlgSuitability;
+    std::optional<Suitability> m_suitability;
     QPointer<CResponseCurve> m_curve;
     std::optional<CompletedDesign> m_lastCompleted;
 };

@@ -1,5 +1,6 @@
 #include "form/suitability_dlg.h"
 
+#include "engine/design.h"
 #include "platform/application.h"
 #include "resources/ids.h"
 
@@ -10,14 +11,17 @@ constexpr int kVerdictLabels[] = {res::IDC_VERDICT_SEALED, res::IDC_VERDICT_VENT
                                   res::IDC_VERDICT_FLEXIBLE};
 }
 
-CSuitabilityDlg::CSuitabilityDlg() : platform::Dialog(res::IDD_SUITABILITY) {}
+CSuitabilityDlg::CSuitabilityDlg(const Suitability& suitability)
+    : platform::Dialog(res::IDD_SUITABILITY),
+      m_strEBP(FormatResult(suitability.ebp)),
+      m_verdict(suitability.verdict) {}
 
 void CSuitabilityDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Text(res::IDC_EBP, m_strEBP);
 }
 
-int CSuitabilityDlg::VerdictLabel(float ebp) {
-    switch (SuitabilityVerdictFor(ebp)) {
+int CSuitabilityDlg::VerdictLabel(SuitabilityVerdict verdict) {
+    switch (verdict) {
         case SuitabilityVerdict::SealedCabinet:
             return res::IDC_VERDICT_SEALED;
         case SuitabilityVerdict::VentedCabinet:
@@ -31,7 +35,7 @@ int CSuitabilityDlg::VerdictLabel(float ebp) {
 bool CSuitabilityDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     platform::CenterOnOwner(this);
-    const int shown = VerdictLabel(m_fEBP);
+    const int shown = VerdictLabel(m_verdict);
     for (const int label : kVerdictLabels) {
         ShowWindow(label, label == shown);
     }

@@ -1,24 +1,31 @@
 // The Cabinet Suitability dialog: the efficiency-bandwidth product of the last sealed or
-// vented design and the one verdict it earns. The design form owns one for its whole life;
-// the engine stores into it as SuitabilityData, so the value survives between showings.
+// vented design and the one verdict it earns, built each time it is shown.
 #pragma once
 
-#include "engine/design.h"
+#include <string>
+
+#include "engine/enclosure.h"
 #include "platform/dialog.h"
 
 namespace dovrek::form {
 
-class CSuitabilityDlg : public platform::Dialog, public SuitabilityData {
+class CSuitabilityDlg : public platform::Dialog {
     Q_OBJECT
 
 public:
-    CSuitabilityDlg();
+    explicit CSuitabilityDlg(const Suitability& suitability);
 
     void DoDataExchange(platform::DataExchange& dx) override;
     bool OnInitDialog() override;
 
-    // The verdict label shown for the held value.
-    static int VerdictLabel(float ebp);
+    // The verdict label shown for a verdict.
+    static int VerdictLabel(SuitabilityVerdict verdict);
+
+    // The text of the read-only EBP field.
+    std::string m_strEBP;
+
+private:
+    SuitabilityVerdict m_verdict;
 };
 
 }  // namespace dovrek::form

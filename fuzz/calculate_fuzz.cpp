@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[1] & 2) != 0 && count.action == dovrek::SpeakerCountAction::Applied) {
         form.m_nCoupling = static_cast<dovrek::DriverCoupling>((data[1] >> 6) % 3);
     }
-    dovrek::SuitabilityData suitability;
-    const dovrek::CalcOutcome outcome = dovrek::CalculateDesign(form, suitability);
+    const dovrek::CalcOutcome outcome = dovrek::CalculateDesign(form);
     Require((outcome.status == dovrek::CalcStatus::Rejected) == !outcome.message.empty());
     return 0;
 }

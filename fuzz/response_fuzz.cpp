@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (dovrek::ApplySpeakerCount(form).action == dovrek::SpeakerCountAction::Rejected) {
         return 0;
     }
-    dovrek::SuitabilityData suitability;
-    const dovrek::CalcOutcome outcome = dovrek::CalculateDesign(form, suitability);
+    const dovrek::CalcOutcome outcome = dovrek::CalculateDesign(form);
     if (outcome.status != dovrek::CalcStatus::Completed) {
         return 0;
     }

@@ -10,7 +10,7 @@
 #include "platform/menus.h"
 #include "platform/pictures.h"
 #include "platform/resource_text.h"
-#include "resources/ids.h"
+#include "platform/standard_ids.h"
 
 namespace dovrek::platform {
 
@@ -107,7 +107,7 @@ FrameStatusBar::~FrameStatusBar() {
 
 bool FrameStatusBar::SetIndicators(std::span<const int> ids) {
     for (int id : ids) {
-        if (id != kSeparator && res::LoadString(id).empty()) {
+        if (id != kSeparator && LoadString(id).empty()) {
             return false;
         }
     }

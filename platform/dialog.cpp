@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/hooks.h"
+#include "platform/resource_catalog.h"
 #include "platform/resource_text.h"
-#include "platform/test_support.h"
-#include "resources/ids.h"
+#include "platform/standard_ids.h"
 
 namespace dovrek::platform {
 
@@ -29,8 +30,7 @@ Qt::WindowFlags FlagsFor(const res::DialogTemplate& tpl) {
 
 }  // namespace
 
-Dialog::Dialog(int templateId)
-    : QDialog(nullptr), TemplateWindow(res::FindDialogTemplate(templateId)) {}
+Dialog::Dialog(int templateId) : QDialog(nullptr), TemplateWindow(FindDialogTemplate(templateId)) {}
 
 Dialog::Dialog(const res::DialogTemplate& tpl) : QDialog(nullptr), TemplateWindow(&tpl) {}
 
@@ -104,8 +104,8 @@ int Dialog::Run() {
     if (m_ended) {
         return m_result;
     }
-    if (ModalInterceptor* interceptor = ModalInterceptor::Current()) {
-        return interceptor->Run(*this);
+    if (ModalHook* modal = CurrentHooks().modal) {
+        return modal->Run(*this);
     }
     const int code = exec();
     return m_ended ? m_result : code;

@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QRect>
 
-#include "resources/resource_types.h"
+#include "platform/templates.h"
 
 namespace dovrek::platform {
 

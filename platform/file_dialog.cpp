@@ -4,8 +4,8 @@
 #include <QFileSystemModel>
 
 #include "platform/resource_text.h"
+#include "platform/standard_ids.h"
 #include "platform/window.h"
-#include "resources/ids.h"
 
 namespace dovrek::platform {
 

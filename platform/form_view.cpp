@@ -1,10 +1,11 @@
 #include "platform/form_view.h"
 
 #include "platform/application.h"
+#include "platform/resource_catalog.h"
 
 namespace dovrek::platform {
 
-FormView::FormView(int templateId) : TemplateWindow(res::FindDialogTemplate(templateId)) {
+FormView::FormView(int templateId) : TemplateWindow(FindDialogTemplate(templateId)) {
     Init();
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "resources/resource_types.h"
+#include "platform/templates.h"
 
 class QKeyEvent;
 class QWidget;

@@ -6,7 +6,7 @@
 #include <QList>
 #include <functional>
 
-#include "resources/resource_types.h"
+#include "platform/templates.h"
 
 class QAction;
 class QObject;

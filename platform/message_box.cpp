@@ -3,16 +3,15 @@
 #include <QMessageBox>
 
 #include "platform/dialog.h"
+#include "platform/hooks.h"
 #include "platform/resource_text.h"
-#include "platform/test_support.h"
+#include "platform/standard_ids.h"
 #include "platform/window.h"
-#include "resources/ids.h"
-#include "resources/resource_types.h"
 
 namespace dovrek::platform {
 
 std::string AppTitle() {
-    const std::string_view title = res::LoadString(res::IDS_APP_TITLE);
+    const std::string_view title = LoadString(res::IDS_APP_TITLE);
     return title.empty() ? std::string("Dovrek Windows Application") : std::string(title);
 }
 
@@ -21,8 +20,8 @@ int ShowMessage(QWidget* owner, std::string_view text) {
         owner = Dialog::FindOwner();
     }
     const std::string caption = AppTitle();
-    if (MessageRecorder* recorder = MessageRecorder::Current()) {
-        recorder->Record({std::string(text), caption, owner});
+    if (MessageHook* messages = CurrentHooks().messages) {
+        messages->Show(owner, text, caption);
         return res::IDOK;
     }
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), ToQString(text),

@@ -1,7 +1,7 @@
 // The program's one message box: modal, an OK button, the exclamation icon and the
 // application title as caption; "\n" in the text breaks the line. Without an owner it
-// belongs to the window a dialog opened now would belong to. Under a MessageRecorder
-// (test_support.h) it is recorded and answered without being shown.
+// belongs to the window a dialog opened now would belong to. A message hook
+// (hooks.h) may take it instead.
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string_view>
 
-#include "resources/resource_types.h"
+#include "platform/resource_catalog.h"
 
 namespace dovrek::platform {
 
@@ -14,7 +14,7 @@ inline QString ToQString(std::string_view text) {
 
 // The string with that id; empty when the table has none.
 inline QString String(int id) {
-    return ToQString(res::LoadString(id));
+    return ToQString(LoadString(id));
 }
 
 }  // namespace dovrek::platform

@@ -20,9 +20,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/hooks.h"
 #include "platform/pictures.h"
 #include "platform/resource_text.h"
-#include "platform/test_support.h"
 
 namespace dovrek::platform {
 
@@ -385,89 +385,41 @@ void TemplateWindow::Speak(const SpokenText& spoken) {
     }
 }
 
-void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup) {
-    QWidget* widget = nullptr;
-    const QString text = ToQString(ctl.text);
-    const int id = ctl.id;
-    const Qt::FocusPolicy takesFocus =
-        (ctl.style & res::CS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
-    switch (ctl.kind) {
-        case res::ControlKind::Static: {
-            auto* label = new QLabel(m_surface);
-            label->setTextFormat(Qt::PlainText);
-            label->setText(WithoutMnemonics(text));
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->setWordWrap(true);
-            widget = label;
-            break;
-        }
-        case res::ControlKind::Edit: {
-            auto* edit = new QLineEdit(m_surface);
-            edit->setText(text);
-            edit->setReadOnly((ctl.style & res::CS_READONLY) != 0);
-            edit->setFocusPolicy(takesFocus);
-            QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] {
-                if (m_exchangeDepth == 0) {
-                    OnEditChange(id);
-                }
-            });
-            widget = edit;
-            break;
-        }
-        case res::ControlKind::GroupBox: {
-            auto* box = new QGroupBox(text, m_surface);
-            box->setFocusPolicy(Qt::NoFocus);
-            box->setStyle(GroupBoxStyle());
-            widget = box;
-            break;
-        }
-        case res::ControlKind::RadioButton: {
-            auto* radio = new RadioButton(text, m_surface);
-            QButtonGroup* buttons = m_radioGroups[std::size_t(radioGroup)];
-            buttons->addButton(radio);
-            QObject::connect(radio, &QRadioButton::toggled, buttons,
-                             [buttons] { RefreshTabStop(buttons); });
-            QObject::connect(radio, &QRadioButton::clicked, radio, [this, id] {
-                if (m_exchangeDepth == 0) {
-                    OnClicked(id);
-                }
-            });
-            widget = radio;
-            break;
-        }
-        case res::ControlKind::PushButton:
-        case res::ControlKind::DefPushButton: {
-            auto* button = new PushButton(text, m_surface);
-            button->setAutoDefault(false);
-            button->setDefault(ctl.kind == res::ControlKind::DefPushButton);
-            button->setFocusPolicy(takesFocus);
-            QObject::connect(button, &QPushButton::clicked, button,
-                             [this, id] { RouteCommand(id); });
-            widget = button;
-            break;
-        }
-        case res::ControlKind::Icon: {
-            auto* label = new QLabel(m_surface);
-            int iconId = 0;
-            std::from_chars(ctl.text.data(), ctl.text.data() + ctl.text.size(), iconId);
-            label->setPixmap(
-                LoadPicture(ToQString(res::IconPath(iconId)), label->devicePixelRatioF()));
-            widget = label;
-            break;
-        }
-        case res::ControlKind::Custom: {
-            const auto found = Factories().find(std::string(ctl.className));
-            if (found != Factories().end() && found->second) {
-                widget = found->second(CustomControlContext{*m_template, ctl, m_units, m_surface});
-            }
-            if (!widget) {
-                widget = new QWidget(m_surface);
-            }
-            widget->setParent(m_surface);
-            break;
-        }
-    }
+namespace {
 
+Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& ctl) {
+    return (ctl.style & res::CS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+QWidget* NewStatic(const res::ControlTemplate& ctl, QWidget* surface) {
+    auto* label = new QLabel(surface);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(WithoutMnemonics(ToQString(ctl.text)));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* NewGroupBox(const res::ControlTemplate& ctl, QWidget* surface) {
+    auto* box = new QGroupBox(ToQString(ctl.text), surface);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setStyle(GroupBoxStyle());
+    return box;
+}
+
+// The text names the icon resource ("2").
+QWidget* NewIcon(const res::ControlTemplate& ctl, QWidget* surface) {
+    auto* label = new QLabel(surface);
+    int iconId = 0;
+    std::from_chars(ctl.text.data(), ctl.text.data() + ctl.text.size(), iconId);
+    label->setPixmap(LoadPicture(ToQString(IconPath(iconId)), label->devicePixelRatioF()));
+    return label;
+}
+
+}  // namespace
+
+void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup) {
+    QWidget* widget = NewControlWidget(ctl, radioGroup);
     QRect place = m_units.ToPixels(ctl.x, ctl.y, ctl.cx, ctl.cy);
     if (ctl.kind == res::ControlKind::Icon) {
         // Icons keep their own size.
@@ -477,13 +429,86 @@ void TemplateWindow::MakeControl(const res::ControlTemplate& ctl, int radioGroup
         }
     }
     widget->setGeometry(place);
-    widget->setObjectName(QString::number(id));
-    widget->setProperty("dovrekControlId", id);
+    widget->setObjectName(QString::number(ctl.id));
+    widget->setProperty("dovrekControlId", ctl.id);
     if (ctl.style & res::CS_DISABLED) {
         widget->setEnabled(false);
     }
     widget->setVisible((ctl.style & res::CS_HIDDEN) == 0);
     m_controls.push_back(Control{&ctl, widget, radioGroup});
+}
+
+QWidget* TemplateWindow::NewControlWidget(const res::ControlTemplate& ctl, int radioGroup) {
+    switch (ctl.kind) {
+        case res::ControlKind::Static:
+            return NewStatic(ctl, m_surface);
+        case res::ControlKind::Edit:
+            return NewEdit(ctl);
+        case res::ControlKind::GroupBox:
+            return NewGroupBox(ctl, m_surface);
+        case res::ControlKind::RadioButton:
+            return NewRadioButton(ctl, m_radioGroups[std::size_t(radioGroup)]);
+        case res::ControlKind::PushButton:
+        case res::ControlKind::DefPushButton:
+            return NewPushButton(ctl);
+        case res::ControlKind::Icon:
+            return NewIcon(ctl, m_surface);
+        case res::ControlKind::Custom:
+            return NewCustomControl(ctl);
+    }
+    return new QWidget(m_surface);
+}
+
+// Edits notice only the user's typing, and none of it during data exchange.
+QWidget* TemplateWindow::NewEdit(const res::ControlTemplate& ctl) {
+    auto* edit = new QLineEdit(m_surface);
+    edit->setText(ToQString(ctl.text));
+    edit->setReadOnly((ctl.style & res::CS_READONLY) != 0);
+    edit->setFocusPolicy(FocusPolicyOf(ctl));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id = ctl.id] {
+        if (m_exchangeDepth == 0) {
+            OnEditChange(id);
+        }
+    });
+    return edit;
+}
+
+QWidget* TemplateWindow::NewRadioButton(const res::ControlTemplate& ctl, QButtonGroup* buttons) {
+    auto* radio = new RadioButton(ToQString(ctl.text), m_surface);
+    buttons->addButton(radio);
+    QObject::connect(radio, &QRadioButton::toggled, buttons,
+                     [buttons] { RefreshTabStop(buttons); });
+    QObject::connect(radio, &QRadioButton::clicked, radio, [this, id = ctl.id] {
+        if (m_exchangeDepth == 0) {
+            OnClicked(id);
+        }
+    });
+    return radio;
+}
+
+QWidget* TemplateWindow::NewPushButton(const res::ControlTemplate& ctl) {
+    auto* button = new PushButton(ToQString(ctl.text), m_surface);
+    button->setAutoDefault(false);
+    button->setDefault(ctl.kind == res::ControlKind::DefPushButton);
+    button->setFocusPolicy(FocusPolicyOf(ctl));
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [this, id = ctl.id] { RouteCommand(id); });
+    return button;
+}
+
+// Without a factory for its class, or when the factory answers none, an inert widget holds
+// the place.
+QWidget* TemplateWindow::NewCustomControl(const res::ControlTemplate& ctl) {
+    QWidget* widget = nullptr;
+    const auto found = Factories().find(std::string(ctl.className));
+    if (found != Factories().end() && found->second) {
+        widget = found->second(CustomControlContext{*m_template, ctl, m_units, m_surface});
+    }
+    if (!widget) {
+        widget = new QWidget(m_surface);
+    }
+    widget->setParent(m_surface);
+    return widget;
 }
 
 void TemplateWindow::DestroySurface() {
@@ -735,8 +760,8 @@ void DataExchange::Radio(int firstId, int& index) {
 
 void TemplateWindow::SetTimer(int id, int milliseconds) {
     KillTimer(id);
-    if (FakeClock* clock = FakeClock::Current()) {
-        clock->Arm(this, id, milliseconds);
+    if (TimerHook* timers = CurrentHooks().timers) {
+        timers->Arm(this, id, milliseconds);
         return;
     }
     StartRealTimer(id, milliseconds);
@@ -753,8 +778,8 @@ void TemplateWindow::StartRealTimer(int id, int milliseconds) {
 }
 
 void TemplateWindow::KillTimer(int id) {
-    if (FakeClock* clock = FakeClock::Current()) {
-        clock->Disarm(this, id);
+    if (TimerHook* timers = CurrentHooks().timers) {
+        timers->Disarm(this, id);
     }
     const auto found = m_realTimers.find(id);
     if (found != m_realTimers.end()) {
@@ -763,8 +788,8 @@ void TemplateWindow::KillTimer(int id) {
 }
 
 void TemplateWindow::KillAllTimers() {
-    if (FakeClock* clock = FakeClock::Current()) {
-        clock->DisarmAll(this);
+    if (TimerHook* timers = CurrentHooks().timers) {
+        timers->DisarmAll(this);
     }
     for (auto& [id, timer] : m_realTimers) {
         timer->stop();
@@ -772,7 +797,7 @@ void TemplateWindow::KillAllTimers() {
 }
 
 bool TemplateWindow::IsTimerSet(int id) const {
-    if (const FakeClock* clock = FakeClock::Current(); clock && clock->IsArmed(this, id)) {
+    if (const TimerHook* timers = CurrentHooks().timers; timers && timers->IsArmed(this, id)) {
         return true;
     }
     const auto found = m_realTimers.find(id);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/dialog_units.h"
-#include "resources/resource_types.h"
+#include "platform/templates.h"
 
 class QButtonGroup;
 class QPainter;
@@ -125,7 +125,8 @@ public:
     bool InDataExchange() const { return m_exchangeDepth > 0; }
 
     // Timer id of this window: setting it again replaces the running one. Ticks arrive in
-    // nested modal loops too. Under a FakeClock (test_support.h) they come from Advance.
+    // nested modal loops too. A timer hook (hooks.h) may
+    // stand in for the clock.
     void SetTimer(int id, int milliseconds);
     void KillTimer(int id);
     bool IsTimerSet(int id) const;
@@ -186,6 +187,11 @@ private:
     void Speak(const SpokenText& spoken);
     std::vector<QWidget*> RadioGroupOf(int firstId) const;
     void MakeControl(const res::ControlTemplate& ctl, int radioGroup);
+    QWidget* NewControlWidget(const res::ControlTemplate& ctl, int radioGroup);
+    QWidget* NewEdit(const res::ControlTemplate& ctl);
+    QWidget* NewRadioButton(const res::ControlTemplate& ctl, QButtonGroup* buttons);
+    QWidget* NewPushButton(const res::ControlTemplate& ctl);
+    QWidget* NewCustomControl(const res::ControlTemplate& ctl);
     void OnReturnKey();
     void StartRealTimer(int id, int milliseconds);
 

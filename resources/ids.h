@@ -1,6 +1,9 @@
 // Resource numbers: dialogs, controls, commands, menus, bitmaps, icons and strings.
-// Code refers to every window and text by these names.
+// Code refers to every window and text by these names; the framework's own are in
+// platform/standard_ids.h.
 #pragma once
+
+#include "platform/standard_ids.h"
 
 namespace dovrek::res {
 
@@ -15,11 +18,6 @@ inline constexpr int IDD_CONVERT = 108;
 inline constexpr int IDD_IDLESCREEN = 109;
 inline constexpr int IDB_LOGO = 112;
 inline constexpr int IDD_SUITABILITY = 114;
-
-// Standard dialog buttons.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDC_STATIC = -1;
 
 // Design form (template 102).
 inline constexpr int IDC_QTC_LABEL = 1004;
@@ -109,47 +107,11 @@ inline constexpr int ID_ENCLOSURE_VENTED = 32776;
 inline constexpr int ID_ENCLOSURE_REFLEX = 32777;
 inline constexpr int ID_CANCEL_KEY = 32768;  // Esc in the key table; nothing handles it
 
-// Framework commands.
-inline constexpr int ID_FILE_NEW = 57600;
-inline constexpr int ID_FILE_OPEN = 57601;
-inline constexpr int ID_FILE_SAVE = 57603;
-inline constexpr int ID_FILE_PRINT = 57607;
-inline constexpr int ID_EDIT_COPY = 57634;
-inline constexpr int ID_EDIT_CUT = 57635;
-inline constexpr int ID_EDIT_PASTE = 57637;
-inline constexpr int ID_EDIT_UNDO = 57643;
-inline constexpr int ID_APP_ABOUT = 57664;
-inline constexpr int ID_APP_EXIT = 57665;
-inline constexpr int ID_HELP_INDEX = 57666;
-inline constexpr int ID_HELP_USING = 57667;
-inline constexpr int ID_CONTEXT_HELP = 57668;
-inline constexpr int ID_HELP = 57669;
-inline constexpr int ID_DEFAULT_HELP = 57670;
-inline constexpr int ID_NEXT_PANE = 57680;
-inline constexpr int ID_PREV_PANE = 57681;
-inline constexpr int ID_VIEW_TOOLBAR = 59392;
-inline constexpr int ID_VIEW_STATUS_BAR = 59393;
-
-// Status-bar indicators.
-inline constexpr int ID_INDICATOR_CAPS = 59137;
-inline constexpr int ID_INDICATOR_NUM = 59138;
-inline constexpr int ID_INDICATOR_SCRL = 59139;
-
-// Strings without a command of their own.
-inline constexpr int IDS_APP_TITLE = 57344;
-inline constexpr int IDS_IDLE_MESSAGE = 57345;
-inline constexpr int IDS_HELP_MODE_MESSAGE = 57346;
-// Our own texts for the framework's messages and dialogs; 3000 up is used by nothing else.
+// The program's texts for the framework's messages; 3000 up is used by nothing else, and
+// the window layer's own dialogs take 3001 to 3003 (platform/standard_ids.h).
 inline constexpr int IDS_HELP_LAUNCH_FAILED = 3000;
-inline constexpr int IDS_FILE_OPEN_TITLE = 3001;
-inline constexpr int IDS_FILE_SAVE_AS_TITLE = 3002;
-inline constexpr int IDS_ALL_FILES_FILTER = 3003;
 inline constexpr int IDS_UNTITLED = 3004;
 inline constexpr int IDS_FAILED_TO_OPEN_DOC = 3005;  // %1: the file's name
 inline constexpr int IDS_FAILED_TO_SAVE_DOC = 3006;  // %1: the file's name
-
-// Control bars.
-inline constexpr int IDW_TOOLBAR = 59392;
-inline constexpr int IDW_STATUS_BAR = 59393;
 
 }  // namespace dovrek::res

@@ -49,7 +49,11 @@ run_cases() {
     "dovrek-calc plot vented --panels |dovrek-calc,plot,vented,--panels|excursion group-delay impedance max-spl response spl vent-speed"
     "dovrek-calc wiring --|dovrek-calc,wiring,--|--coils --drivers --help --json --ohms --units"
     "dovrek-calc wiring --coils |dovrek-calc,wiring,--coils|1 2"
-    "dovrek-calc cutlist vented --vent-|dovrek-calc,cutlist,vented,--vent-|--vent-diameter --vent-displacement --vent-wall"
+    "dovrek-calc cutlist vented --vent-|dovrek-calc,cutlist,vented,--vent-|--vent-diameter --vent-displacement --vent-panel --vent-wall"
+    "dovrek-calc cutlist vented --vent-panel |dovrek-calc,cutlist,vented,--vent-panel|back front side top"
+    "dovrek-calc cutlist --volume 1 --layout $here/n|dovrek-calc,cutlist,--volume,1,--layout,$here/n|$here/notes.txt"
+    "dovrek-calc cutlist --volume 1 --sheet |dovrek-calc,cutlist,--volume,1,--sheet|122x244 48x96"
+    "dovrek-calc cutlist --volume 1 --frame |dovrek-calc,cutlist,--volume,1,--frame|"
   )
   local c line words expected got
   for c in "${cases[@]}"; do

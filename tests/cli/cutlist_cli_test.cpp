@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,7 +51,9 @@ TEST(CutListCommand, GoldenBoxInInchesAndSixteenths) {
               "  2 x Sides: 12.00 x 7.42 in. (12 x 7 7/16)\n"
               "Total panel area: 7.32 sq. ft.\n"
               "Volume check: the inside holds 1729.16 cu. in., +0.07 % of the gross volume: "
-              "within 0.1 %\n");
+              "within 0.1 %\n"
+              "Cutting plan (48.00 x 96.00 in. sheets, 0.125 in. kerf): 1 sheet\n"
+              "  Sheet 1, 22.86 % used: Front, Back, Top, Bottom, Left side, Right side\n");
 }
 
 TEST(CutListCommand, GivenWidthAndHeightInCentimetresAndLitres) {
@@ -68,7 +74,9 @@ TEST(CutListCommand, GivenWidthAndHeightInCentimetresAndLitres) {
               "  2 x Sides: 31.40 x 23.08 cm\n"
               "Total panel area: 0.67 sq. m\n"
               "Volume check: the inside holds 30003.08 cu. cm, +0.01 % of the gross volume: "
-              "within 0.1 %\n");
+              "within 0.1 %\n"
+              "Cutting plan (122.00 x 244.00 cm sheets, 0.3 cm kerf): 1 sheet\n"
+              "  Sheet 1, 22.43 % used: Front, Back, Top, Bottom, Left side, Right side\n");
 }
 
 // The same box asked for in each unit system and each volume unit.
@@ -103,9 +111,9 @@ TEST(CutListCommand, VolumeUnitsFollowTheUnitSystemUnlessGiven) {
     }
 }
 
-TEST(CutListCommand, VentedDesignAddsItsVentTube) {
+TEST(CutListCommand, VentedDesignAddsItsVentTubeThatDoesNotFitStraight) {
     const ProcessResult r = CutList(kVentedDesign);
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.err, "");
     // The design as the vented command prints it, then the box around its 1.6204 cu. ft.
     // and a tube 3.25 in. across the outside and 9.2697 in. long.
@@ -128,7 +136,15 @@ TEST(CutListCommand, VentedDesignAddsItsVentTube) {
               "  2 x Sides: 14.22 x 8.79 in. (14 1/4 x 8 13/16)\n"
               "Total panel area: 10.08 sq. ft.\n"
               "Volume check: the inside holds 2876.11 cu. in., -0.03 % of the gross volume: "
-              "within 0.1 %\n");
+              "within 0.1 %\n"
+              "Holes (centres from the panel's lower left corner, seen from outside):\n"
+              "  Front: vent 3.25 in. across at 12.26, 7.86 in. (12 1/4, 7 7/8)\n"
+              "Cutting plan (48.00 x 96.00 in. sheets, 0.125 in. kerf): 1 sheet\n"
+              "  Sheet 1, 31.50 % used: Front, Back, Top, Bottom, Left side, Right side\n"
+              "Does not fit:\n"
+              "  The vent of 9.27 in. needs 11.52 in. of inside depth behind the front panel (its "
+              "length inside and one vent diameter free), the box has 8.79 in.: 2.73 in. short; a "
+              "box at least 13.02 in. deep would hold it, or use a slot vent.\n");
 }
 
 TEST(CutListCommand, AMetricDesignIsReadAndCutInLitresAndCentimetres) {
@@ -136,11 +152,12 @@ TEST(CutListCommand, AMetricDesignIsReadAndCutInLitresAndCentimetres) {
     const ProcessResult r = CutList({"vented", "--vas", "56.64", "--fs", "30", "--qes", "0.40",
                                      "--qts", "0.35", "--speakers", "1", "--vent-diameter", "7.62",
                                      "--vents", "1", "--wall", "1.905", "--units", "metric"});
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 1);
     for (const char* line :
          {"Box Volume: 45.89 liters\n", "Net volume: 45.89 liters\n",
           "Gross internal volume: 47.15 liters\n", "Inside (W x H x D): 58.45 x 36.13 x 22.33 cm\n",
-          "Vents: 1 x 7.62 cm inside, 8.26 cm outside, 23.54 cm long\n"}) {
+          "Vents: 1 x 7.62 cm inside, 8.26 cm outside, 23.54 cm long\n",
+          "the box has 22.33 cm: 6.93 cm short; a box at least 33.07 cm deep"}) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     }
 }
@@ -151,7 +168,8 @@ TEST(CutListCommand, BandPassDesignAsJsonHasBothChambersAndTheDivider) {
                  "0.40",     "--qts", "0.35", "--speakers", "1",   "--vent-diameter",
                  "3",        "--f3l", "40",   "--s",        "0.7", "--wall",
                  "0.75",     "--json"});
-    ASSERT_EQ(r.exitStatus, 0);
+    ASSERT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(At(r.out, "/fits"), "false");
     EXPECT_EQ(At(r.out, "/status"), R"("completed")");
     EXPECT_EQ(At(r.out, "/design/fields/front_box_volume"), R"("0.48")");
     EXPECT_EQ(At(r.out, "/vent_displacement"), R"("0.04")");
@@ -195,6 +213,148 @@ TEST(CutListCommand, ADesignThatGivesNoBoxEndsAsTheDesignWould) {
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_EQ(r.err, c.err) << c.name;
     }
+}
+
+// The three boxes that were printed as if they could be built.
+TEST(CutListCommand, SaysWhatDoesNotFitAndByHowMuch) {
+    struct Case {
+        const char* name;
+        Args args;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"band-pass vent in its depth",
+         {"bandpass", "--vas",      "2.26", "--fs",
+          "30",       "--qes",      "0.46", "--qts",
+          "0.40",     "--speakers", "1",    "--vent-diameter",
+          "4",        "--s",        "0.7",  "--f3l",
+          "40",       "--wall",     "0.75", "--driver-displacement",
+          "0.1"},
+         "  The vent of 9.78 in. needs 13.03 in. of inside depth behind the front panel (its "
+         "length inside and one vent diameter free), the box has 8.77 in.: 4.26 in. short; a box "
+         "at least 14.53 in. deep would hold it, or use a slot vent.\n"},
+        {"metric tube in a given width",
+         {"vented", "--units",         "metric", "--vas",   "64",   "--fs",
+          "30",     "--qes",           "0.46",   "--qts",   "0.40", "--speakers",
+          "1",      "--vent-diameter", "10",     "--vents", "1",    "--box-volume",
+          "50",     "--wall",          "1.8",    "--width", "60"},
+         "  The vent of 37.69 cm needs 45.89 cm of inside depth behind the front panel (its "
+         "length inside and one vent diameter free), the box has 24.18 cm: 21.71 cm short; a box "
+         "at least 49.49 cm deep would hold it, or use a slot vent.\n"},
+        {"vented tube in its depth",
+         {"vented", "--vas", "2.26", "--fs", "30", "--qes", "0.46", "--qts", "0.40", "--speakers",
+          "1", "--vent-diameter", "4", "--vents", "1", "--wall", "0.75"},
+         "  The vent of 12.74 in. needs 15.99 in. of inside depth behind the front panel (its "
+         "length inside and one vent diameter free), the box has 10.40 in.: 5.59 in. short; a box "
+         "at least 17.49 in. deep would hold it, or use a slot vent.\n"},
+        {"panels larger than the sheets",
+         {"--volume", "1", "--wall", "0.75", "--sheet", "13x21"},
+         "  The front of 20.92 x 13.50 in. is larger than a sheet of 13.00 x 21.00 in. either way "
+         "round; use larger sheets.\n"
+         "  The back of 20.92 x 13.50 in. is larger than a sheet of 13.00 x 21.00 in. either way "
+         "round; use larger sheets.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = CutList(c.args);
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(r.err, "");
+        // The whole plan is still printed, the problems last.
+        EXPECT_NE(r.out.find("Cutting plan ("), std::string::npos);
+        const std::size_t at = r.out.find("Does not fit:\n");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(at + 14), c.problem);
+    }
+}
+
+// A vented box that fits, with its driver, two vents beside it and a double baffle.
+const Args kFittingBox = {"vented", "--vas",
+                          "2.0",    "--fs",
+                          "30",     "--qes",
+                          "0.40",   "--qts",
+                          "0.35",   "--speakers",
+                          "1",      "--vent-diameter",
+                          "2",      "--vents",
+                          "2",      "--wall",
+                          "0.75",   "--depth",
+                          "14",     "--cutout",
+                          "9.25",   "--frame",
+                          "10.5",   "--mounting-depth",
+                          "5",      "--baffle-thickness",
+                          "0.75"};
+
+TEST(CutListCommand, AsJsonCarriesTheFitTheHolesAndTheSheets) {
+    const ProcessResult r = CutList(Concat(kFittingBox, {"--json"}));
+    ASSERT_EQ(r.exitStatus, 0) << r.out;
+    EXPECT_EQ(At(r.out, "/fits"), "true");
+    EXPECT_EQ(At(r.out, "/problems"), "[]");
+    EXPECT_EQ(At(r.out, "/holes/0"),
+              R"({"panel":"front","kind":"driver","diameter":"9.25","x":"8.18","y":"6.89"})");
+    EXPECT_EQ(At(r.out, "/holes/1"),
+              R"({"panel":"front","kind":"vent","diameter":"2.25","x":"14.81","y":"6.89"})");
+    EXPECT_EQ(At(r.out, "/holes/2/x"), R"("17.31")");
+    EXPECT_EQ(At(r.out, "/slot"), "null");
+    EXPECT_EQ(At(r.out, "/vents/true_tuning"), R"("33.02")");
+    EXPECT_EQ(At(r.out, "/vents/length_for_tuning"), R"("8.73")");
+    EXPECT_EQ(At(r.out, "/sheets/0/used"), R"("36.32")");
+    EXPECT_EQ(At(r.out, "/sheets/0/panels/0"),
+              R"({"name":"Front","x":"0.00","y":"0.00","width":"21.36","height":"13.78"})");
+    simdjson::dom::parser parser;
+    EXPECT_EQ(parser.parse(r.out).at_pointer("/sheets/1").error(), simdjson::INDEX_OUT_OF_BOUNDS);
+
+    // Two speakers of the design are two frames on the front, beside the two vents.
+    Args two = Concat(kFittingBox, {"--json"});
+    *(std::find(two.begin(), two.end(), "--speakers") + 1) = "2";
+    const ProcessResult pair = CutList(two);
+    EXPECT_EQ(At(pair.out, "/holes/1/kind"), R"("driver")");
+    EXPECT_EQ(At(pair.out, "/holes/2/kind"), R"("vent")");
+
+    const ProcessResult slot = CutList(Concat(kVentedDesign, {"--slot-width", "1", "--json"}));
+    EXPECT_EQ(At(slot.out, "/slot"),
+              R"({"width":"1.00","height":"14.90","length":"20.98","folded":true})");
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/dovrek-cutlist-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CutListCommand, DrawsTheSheetsIntoTheLayoutFileOrRefusesIt) {
+    const TempDir dir;
+    const std::string svg = dir.path + "/box.svg";
+    const ProcessResult r = CutList(Concat(kFittingBox, {"--layout", svg}));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::string drawn = Slurp(svg);
+    EXPECT_EQ(drawn.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+    EXPECT_NE(drawn.find(">Double baffle</text>"), std::string::npos);
+    EXPECT_NE(drawn.find(">Sheet 1: 48.00 x 96.00 in., 36.32 % used</text>"), std::string::npos);
+    EXPECT_EQ(CutList(Concat(kFittingBox, {"--layout", "-"})).out, drawn);
+
+    // Printing the cut list into the layout file would lose it: refused, the file untouched.
+    const ProcessResult same =
+        RunProcess("/bin/sh", {"-c",
+                               std::string("\"$0\" cutlist --volume 1 --wall 0.75 --layout "
+                                           "\"$1\" >>\"$1\""),
+                               DOVREK_CALC, svg});
+    EXPECT_EQ(same.exitStatus, 2);
+    EXPECT_EQ(same.err, "dovrek-calc: option --layout: " + svg +
+                            " is the standard output; the layout would replace the cut list\n");
+    EXPECT_EQ(Slurp(svg), drawn);
+
+    const std::string missing = dir.path + "/no/box.svg";
+    const ProcessResult failed = CutList({"--volume", "1", "--wall", "0.75", "--layout", missing});
+    EXPECT_EQ(failed.exitStatus, 4);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err.rfind("dovrek-calc: cannot write " + missing + ": ", 0), 0u) << failed.err;
 }
 
 struct BadInput {
@@ -257,9 +417,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ShapeAndWidth",
                  {"--volume", "1", "--wall", "0.75", "--shape", "golden", "--width", "20"},
                  "option --shape cannot be combined with --width"},
-        BadInput{"HeightAlone",
-                 {"--volume", "1", "--wall", "0.75", "--height", "10"},
-                 "option --height needs --width"},
+        BadInput{"ShapeAndDepth",
+                 {"--volume", "1", "--wall", "0.75", "--shape", "golden", "--depth", "20"},
+                 "option --shape cannot be combined with --depth"},
+        BadInput{"WallsFillTheDepth",
+                 {"--volume", "1", "--wall", "0.75", "--depth", "2", "--baffle-thickness", "0.5"},
+                 "option --wall: walls of 0.75 in. and a double baffle leave no room inside an "
+                 "outside depth of 2.00 in."},
+        BadInput{"SidesOfNothingFromTheShape",
+                 {"--volume", "1", "--wall", "0.00003", "--shape", "1000000000:1000000000:1",
+                  "--driver-displacement", "0.0578"},
+                 "option --shape: the box would have an inside side that is cut as 0 in."},
+        BadInput{"SidesOfNothingFromTheVolume",
+                 {"--volume", "0.000000001", "--wall", "0.75"},
+                 "option --volume: the box would have an inside side that is cut as 0 in."},
+        BadInput{"OtherVentPanel",
+                 {"vented", "--wall", "0.75", "--vent-panel", "bottom"},
+                 "unknown panel 'bottom' for --vent-panel (front, back, side or top)"},
+        BadInput{"SlotWithoutADesign",
+                 {"--volume", "1", "--wall", "0.75", "--slot-width", "2"},
+                 "option --slot-width needs a vented or bandpass design"},
+        BadInput{"SlotOnTheBack",
+                 {"vented", "--wall", "0.75", "--slot-width", "2", "--vent-panel", "back"},
+                 "option --vent-panel: a slot vent opens in the front panel"},
+        BadInput{"SheetOfOneSide",
+                 {"--volume", "1", "--wall", "0.75", "--sheet", "48"},
+                 "option --sheet needs WxH with two numbers above zero, not '48'"},
+        BadInput{"CutoutWiderThanTheFrame",
+                 {"--volume", "1", "--wall", "0.75", "--cutout", "12", "--frame", "11"},
+                 "option --cutout: a cutout of 12 is wider than the frame of 11"},
+        BadInput{"LayoutWithoutAName",
+                 {"--volume", "1", "--wall", "0.75", "--layout", ""},
+                 "option --layout needs a file name (or - for standard output)"},
         BadInput{"OtherJoint",
                  {"--volume", "1", "--wall", "0.75", "--joint", "rabbet"},
                  "unknown joint 'rabbet' for --joint (butt)"},

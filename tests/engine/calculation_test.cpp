@@ -25,7 +25,7 @@ void PrintTo(const DesignForm& f, std::ostream* os) {
 }
 
 void PrintTo(const CalcNotice& n, std::ostream* os) {
-    *os << '"' << n.text << '"' << (n.focusVentDiameter ? " +focus" : "");
+    *os << '"' << n.text << '"' << " kind " << static_cast<int>(n.kind);
 }
 
 namespace {
@@ -55,10 +55,6 @@ DesignForm Driver(EnclosureType type) {
     f.m_strFrontBoxVolume = "old front";
     f.m_strGain = "old gain";
     return f;
-}
-
-SuitabilityData NoEbpYet() {
-    return {-1.0f, "-1.00"};
 }
 
 // A design as the worked examples read it: field texts by the names that batch input and
@@ -101,9 +97,10 @@ void Apply(DesignForm& f, const Texts& texts) {
     }
 }
 
-const CalcNotice kVentNotice{std::string(msg::kLargerVentDiameter), true};
-const CalcNotice kBoomyNotice{std::string(msg::kTooBoomy), false};
-const CalcNotice kCancellationNotice{std::string(msg::kExcessiveCancellation), false};
+const CalcNotice kVentNotice{std::string(msg::kLargerVentDiameter), DesignNotice::VentTooShort};
+const CalcNotice kBoomyNotice{std::string(msg::kTooBoomy), DesignNotice::TooBoomy};
+const CalcNotice kCancellationNotice{std::string(msg::kExcessiveCancellation),
+                                     DesignNotice::ExcessiveCancellation};
 
 struct CompletedCase {
     const char* name;
@@ -111,7 +108,7 @@ struct CompletedCase {
     Texts inputs;   // over the worked-example driver
     Texts results;  // every text the calculation writes into the record
     std::vector<CalcNotice> notices;
-    const char* ebp;  // nullptr: the suitability data stays as it was
+    const char* ebp;  // nullptr: no suitability comes with the design
 };
 
 void PrintTo(const CompletedCase& c, std::ostream* os) {
@@ -126,17 +123,18 @@ TEST_P(CompletedDesign, WritesItsResultsAndNothingElse) {
     Apply(form, c.inputs);
     DesignForm expected = form;
     Apply(expected, c.results);
-    SuitabilityData suitability = NoEbpYet();
 
-    const CalcOutcome outcome = CalculateDesign(form, suitability);
+    const CalcOutcome outcome = CalculateDesign(form);
 
     EXPECT_EQ(outcome.status, CalcStatus::Completed);
     EXPECT_EQ(outcome.message, "");
     EXPECT_EQ(form, expected);
     EXPECT_THAT(outcome.notices, ElementsAreArray(c.notices));
-    EXPECT_EQ(suitability.m_strEBP, c.ebp ? c.ebp : "-1.00");
     if (c.ebp == nullptr) {
-        EXPECT_EQ(suitability.m_fEBP, -1.0f);
+        EXPECT_FALSE(outcome.suitability);
+    } else {
+        ASSERT_TRUE(outcome.suitability);
+        EXPECT_EQ(FormatResult(outcome.suitability->ebp), c.ebp);
     }
 }
 
@@ -388,8 +386,7 @@ TEST_P(PrecisionPin, ShowsTheSinglePrecisionResult) {
                      &form.m_strBoxFrequency, &form.m_strVentLength, &form.m_strGain};
             break;
     }
-    SuitabilityData suitability = NoEbpYet();
-    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+    ASSERT_EQ(CalculateDesign(form).status, CalcStatus::Completed);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(*shown[i], c.results[i]) << "result " << i;
     }
@@ -515,16 +512,14 @@ TEST_P(StoppedDesign, ChangesNothing) {
     }
     Apply(form, c.inputs);
     const DesignForm before = form;
-    SuitabilityData suitability{42.0f, "42.00"};
 
-    const CalcOutcome outcome = CalculateDesign(form, suitability);
+    const CalcOutcome outcome = CalculateDesign(form);
 
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_THAT(outcome.notices, IsEmpty());
     EXPECT_EQ(form, before);
-    EXPECT_EQ(suitability.m_fEBP, 42.0f);
-    EXPECT_EQ(suitability.m_strEBP, "42.00");
+    EXPECT_FALSE(outcome.suitability);
 }
 
 constexpr auto kIncomplete = CalcStatus::Incomplete;
@@ -648,8 +643,7 @@ TEST(FieldRange, ATextJustBelowTheSingleLimitIsAccepted) {
     form.m_strQtc = "0.707";
     // Its double lies below the midpoint past the largest single value.
     form.m_strFs = "340282356779733600000000000000000000000";
-    SuitabilityData suitability = NoEbpYet();
-    EXPECT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+    EXPECT_EQ(CalculateDesign(form).status, CalcStatus::Completed);
 }
 
 TEST(VentedBoxVolume, IsComputedAgainOnceTheEditedFlagIsCleared) {
@@ -658,29 +652,30 @@ TEST(VentedBoxVolume, IsComputedAgainOnceTheEditedFlagIsCleared) {
     form.m_strVentCount = "1";
     form.m_strBoxVolume = "0.3";
     form.m_bBoxVolumeEdited = true;
-    SuitabilityData suitability = NoEbpYet();
-    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+    ASSERT_EQ(CalculateDesign(form).status, CalcStatus::Completed);
     EXPECT_EQ(form.m_strBoxVolume, "0.3");
 
     form.m_bBoxVolumeEdited = false;  // the form clears it after every Calculate
-    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+    ASSERT_EQ(CalculateDesign(form).status, CalcStatus::Completed);
     EXPECT_EQ(form.m_strBoxVolume, "1.62");
     EXPECT_EQ(form.m_strF3, "33.92");
 }
 
-TEST(SuitabilityData, KeepsTheLastSealedOrVentedEbpThroughBandPass) {
+TEST(Suitability, ComesWithSealedOrVentedDesignsAndNotWithBandPass) {
     DesignForm form = Driver(kSealed);
     form.m_strQtc = "0.707";
     Apply(form, kBandPassInputs);
-    SuitabilityData suitability = NoEbpYet();
-    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
+    const CalcOutcome sealed = CalculateDesign(form);
+    ASSERT_EQ(sealed.status, CalcStatus::Completed);
+    ASSERT_TRUE(sealed.suitability);
+    EXPECT_EQ(sealed.suitability->verdict, SuitabilityVerdict::Flexible);
 
     form.m_nEnclosureType = kBandPass;
     form.m_strFs = "45";
     form.m_strQes = "0.3";
-    ASSERT_EQ(CalculateDesign(form, suitability).status, CalcStatus::Completed);
-    EXPECT_EQ(suitability.m_fEBP, 75.0f);
-    EXPECT_EQ(suitability.m_strEBP, "75.00");
+    const CalcOutcome bandPass = CalculateDesign(form);
+    ASSERT_EQ(bandPass.status, CalcStatus::Completed);
+    EXPECT_FALSE(bandPass.suitability);
 }
 
 struct EbpCase {
@@ -698,10 +693,9 @@ class Ebp : public testing::TestWithParam<EbpCase> {};
 
 TEST_P(Ebp, StoredInSinglePrecisionAndRated) {
     const EbpCase& c = GetParam();
-    SuitabilityData suitability;
-    StoreEBP(suitability, c.fs, c.qes);
-    EXPECT_EQ(suitability.m_strEBP, c.text);
-    EXPECT_EQ(SuitabilityVerdictFor(suitability.m_fEBP), c.verdict);
+    const Suitability suitability = SuitabilityOf(c.fs, c.qes);
+    EXPECT_EQ(FormatResult(suitability.ebp), c.text);
+    EXPECT_EQ(suitability.verdict, c.verdict);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -48,7 +48,7 @@ struct CountCase {
     DriverCoupling before;
     SpeakerCountAction action;
     DriverCoupling after;
-    CouplingButtons buttons;
+    CouplingSet couplings;
     const char* countTextAfter;
 };
 
@@ -58,7 +58,7 @@ void PrintTo(const CountCase& c, std::ostream* os) {
 
 class DriverCountRule : public testing::TestWithParam<CountCase> {};
 
-TEST_P(DriverCountRule, SetsCouplingAndButtons) {
+TEST_P(DriverCountRule, SetsCouplingAndTheCouplingsToChooseFrom) {
     const CountCase& c = GetParam();
     DesignForm form;
     form.m_strVas = "2.0";
@@ -73,7 +73,7 @@ TEST_P(DriverCountRule, SetsCouplingAndButtons) {
     EXPECT_EQ(form.m_nCoupling, c.after);
     if (c.action == SpeakerCountAction::Applied) {
         EXPECT_EQ(answer.coupling, c.after);
-        EXPECT_EQ(answer.buttons, c.buttons);
+        EXPECT_EQ(answer.couplings, c.couplings);
         EXPECT_EQ(answer.countCleared, std::string(c.countTextAfter).empty());
         EXPECT_EQ(answer.message, "");
     } else {
@@ -84,7 +84,7 @@ TEST_P(DriverCountRule, SetsCouplingAndButtons) {
     }
 }
 
-constexpr CouplingButtons kAllOff{false, false, false};
+constexpr CouplingSet kAllOff{kNone};
 constexpr auto kApplied = SpeakerCountAction::Applied;
 constexpr auto kRejected = SpeakerCountAction::Rejected;
 constexpr auto kNothing = SpeakerCountAction::Nothing;
@@ -101,19 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"ZeroClears", "0", kIsobaric, kApplied, kNone, kAllOff, ""},
         CountCase{"ZerosClear", "000", kCoupled, kApplied, kNone, kAllOff, ""},
         CountCase{"One", "1", kCoupled, kApplied, kNone, kAllOff, "1"},
-        CountCase{"TwoFromNone", "2", kNone, kApplied, kCoupled, {true, true, false}, "2"},
-        CountCase{"TwoKeepsCoupled", "2", kCoupled, kApplied, kCoupled, {true, true, false}, "2"},
+        CountCase{"TwoFromNone", "2", kNone, kApplied, kCoupled, {kCoupled, kIsobaric}, "2"},
+        CountCase{"TwoKeepsCoupled", "2", kCoupled, kApplied, kCoupled, {kCoupled, kIsobaric}, "2"},
         CountCase{
-            "TwoKeepsIsobaric", "2", kIsobaric, kApplied, kIsobaric, {true, true, false}, "2"},
-        CountCase{"TwoDropsAcIso", "2", kAcIso, kApplied, kCoupled, {true, true, false}, "2"},
-        CountCase{"Three", "3", kIsobaric, kApplied, kCoupled, {true, false, false}, "3"},
-        CountCase{"Four", "4", kAcIso, kApplied, kCoupled, {true, false, true}, "4"},
-        CountCase{"Eight", "8", kNone, kApplied, kCoupled, {true, false, true}, "8"},
-        CountCase{"LeadingZeros", "008", kNone, kApplied, kCoupled, {true, false, true}, "008"},
-        CountCase{"Seven", "7", kNone, kApplied, kCoupled, {true, false, false}, "7"},
-        CountCase{"Nine", "9", kNone, kApplied, kCoupled, {true, false, false}, "9"},
-        CountCase{"Twelve", "12", kNone, kApplied, kCoupled, {true, false, false}, "12"},
-        CountCase{"Int16Max", "32767", kNone, kApplied, kCoupled, {true, false, false}, "32767"}),
+            "TwoKeepsIsobaric", "2", kIsobaric, kApplied, kIsobaric, {kCoupled, kIsobaric}, "2"},
+        CountCase{"TwoDropsAcIso", "2", kAcIso, kApplied, kCoupled, {kCoupled, kIsobaric}, "2"},
+        CountCase{"Three", "3", kIsobaric, kApplied, kCoupled, {kCoupled}, "3"},
+        CountCase{"Four", "4", kAcIso, kApplied, kCoupled, {kCoupled, kAcIso}, "4"},
+        CountCase{"Eight", "8", kNone, kApplied, kCoupled, {kCoupled, kAcIso}, "8"},
+        CountCase{"LeadingZeros", "008", kNone, kApplied, kCoupled, {kCoupled, kAcIso}, "008"},
+        CountCase{"Seven", "7", kNone, kApplied, kCoupled, {kCoupled}, "7"},
+        CountCase{"Nine", "9", kNone, kApplied, kCoupled, {kCoupled}, "9"},
+        CountCase{"Twelve", "12", kNone, kApplied, kCoupled, {kCoupled}, "12"},
+        CountCase{"Int16Max", "32767", kNone, kApplied, kCoupled, {kCoupled}, "32767"}),
     [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -39,8 +39,7 @@ Design Worked(EnclosureType type, const char* s = "0.7") {
     d.form.m_strVentCount = "1";
     d.form.m_strSValue = s;
     d.form.m_strF3L = "40";
-    SuitabilityData suitability;
-    d.outcome = CalculateDesign(d.form, suitability);
+    d.outcome = CalculateDesign(d.form);
     EXPECT_EQ(d.outcome.status, CalcStatus::Completed);
     return d;
 }
@@ -280,8 +279,7 @@ TEST(Response, CoupledDriversShareTheExcursion) {
     pair.form.m_strVas = "1.0";
     pair.form.m_strSpeakerCount = "2";
     pair.form.m_nCoupling = DriverCoupling::AcousticCoupled;
-    SuitabilityData suitability;
-    pair.outcome = CalculateDesign(pair.form, suitability);
+    pair.outcome = CalculateDesign(pair.form);
     const ResponsePoint two = Model(pair, Powered(100)).At(20);
     const ResponsePoint one = Model(Worked(EnclosureType::Vented), Powered(100)).At(20);
     EXPECT_NEAR(two.splDb, one.splDb, 1e-9);
@@ -291,8 +289,7 @@ TEST(Response, CoupledDriversShareTheExcursion) {
 TEST(Response, NoPhysicalBoxOrDriver) {
     Design d = Worked(EnclosureType::BandPass);
     d.form.m_strF3L = "5";  // a negative sealed chamber
-    SuitabilityData suitability;
-    d.outcome = CalculateDesign(d.form, suitability);
+    d.outcome = CalculateDesign(d.form);
     ASSERT_EQ(d.outcome.status, CalcStatus::Completed);
     const auto inputs = ResponseInputsFromDesign(d.form, d.outcome.values);
     ASSERT_TRUE(std::holds_alternative<std::string>(inputs));
@@ -301,7 +298,7 @@ TEST(Response, NoPhysicalBoxOrDriver) {
     Design noDriver;
     noDriver.form = Worked(EnclosureType::Sealed).form;
     noDriver.form.m_strQes = "0.30";  // below Qts
-    noDriver.outcome = CalculateDesign(noDriver.form, suitability);
+    noDriver.outcome = CalculateDesign(noDriver.form);
     const auto in =
         std::get<ResponseInputs>(ResponseInputsFromDesign(noDriver.form, noDriver.outcome.values));
     EXPECT_TRUE(std::holds_alternative<std::string>(BuildResponseModel(in, Powered(100))));
@@ -433,8 +430,7 @@ TEST(AmplifierSide, LoadSensitivityAndVent) {
     Design pair = Worked(EnclosureType::Sealed);
     pair.form.m_strSpeakerCount = "2";
     pair.form.m_nCoupling = DriverCoupling::AcousticCoupled;
-    SuitabilityData suitability;
-    pair.outcome = CalculateDesign(pair.form, suitability);
+    pair.outcome = CalculateDesign(pair.form);
     AnalysisSettings dual;
     dual.re = 2;
     dual.coils = 2;

@@ -124,7 +124,7 @@ private slots:
             QVERIFY(frame.isMaximized());
             QVERIFY(view.GetDlgItem(IDC_VENTDIAM)->isEnabled());
             QVERIFY(view.GetDlgItem(IDC_ACOUSTIC_COUPLED)->isEnabled());
-            QCOMPARE(view.Suitability().m_strEBP, std::string());
+            QVERIFY(!view.LastSuitability());
             // Left up for ten minutes: a second screen comes over the first.
             f->ExpectAttractScreen();
             f->clock->Advance(10 * kMinute);
@@ -154,8 +154,7 @@ private slots:
         for (const int id : kAllFields) {
             QCOMPARE(f->Text(id), std::string());
         }
-        QCOMPARE(f->view->Suitability().m_fEBP, -1.0f);
-        QCOMPARE(f->view->Suitability().m_strEBP, std::string("-1.00"));
+        QVERIFY(!f->view->LastSuitability());
     }
 
     void onlyTheFourComputedResultsAreReadOnly() {
@@ -274,7 +273,8 @@ private slots:
             QCOMPARE(f->Text(out.id), std::string(out.text));
         }
         if (type != EnclosureType::BandPass) {
-            QCOMPARE(f->view->Suitability().m_strEBP, std::string("75.00"));
+            QVERIFY(f->view->LastSuitability());
+            QCOMPARE(FormatResult(f->view->LastSuitability()->ebp), std::string("75.00"));
         }
     }
 
@@ -737,6 +737,34 @@ private slots:
         QCOMPARE(f->messages->Texts(), Texts{std::string(msg::kEbpUnavailable)});
     }
 
+    // The form keeps the last sealed or vented EBP through failed and band-pass designs.
+    void suitabilityShowsTheLastSealedOrVentedEbp() {
+        TypeAll(kDriver);
+        TypeAll({{IDC_QTC, "0.707"}});
+        f->PressEnterIn(IDC_VAS);
+        f->Type(IDC_FS, "45");
+        f->Type(IDC_QES, "0.3");
+        f->Type(IDC_QTS, "x");
+        f->PressEnterIn(IDC_VAS);
+        QCOMPARE(f->messages->Texts(), Texts{std::string(msg::kQtsInvalid)});
+        f->Command(ID_ENCLOSURE_REFLEX);
+        f->Type(IDC_QTS, "0.35");
+        TypeAll({{IDC_VENTDIAM, "3"}, {IDC_SVALUE, "0.7"}, {IDC_F3L, "40"}});
+        f->PressEnterIn(IDC_VAS);
+        // 40 + 0.7206 x 45 / 0.35: the band-pass design of the 150 EBP driver completed.
+        QCOMPARE(f->Text(IDC_F3), std::string("132.65"));
+        f->Command(ID_ENCLOSURE_SEALED);
+        bool shown = false;
+        f->modal->Expect([&](Dialog& d) {
+            shown = true;
+            QCOMPARE(d.GetItemText(IDC_EBP), std::string("75.00"));
+            QVERIFY(d.GetDlgItem(IDC_VERDICT_FLEXIBLE)->isVisible());
+            QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+        });
+        QTest::mouseClick(f->view->GetDlgItem(IDC_SUITABILITY), Qt::LeftButton);
+        QVERIFY(shown);
+    }
+
     void bandPassDisablesSuitability() {
         f->Command(ID_ENCLOSURE_REFLEX);
         QVERIFY(!f->Enabled(IDC_SUITABILITY));
@@ -789,7 +817,7 @@ private slots:
         QCOMPARE(f->screens, 1);
         QCOMPARE(f->view->Idle().Count(), std::int16_t(0));
         // OK reads the read-only value back unchanged.
-        QCOMPARE(QString::fromStdString(f->view->Suitability().m_strEBP), ebp);
+        QCOMPARE(QString::fromStdString(FormatResult(f->view->LastSuitability()->ebp)), ebp);
     }
 };
 

@@ -11,8 +11,8 @@
 #include "form/back_view.h"
 #include "idle/idle_screen.h"
 #include "platform/application.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
+#include "tests/support/window_seams.h"
 
 namespace formtest {
 

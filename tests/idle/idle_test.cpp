@@ -11,8 +11,8 @@
 #include "idle/imprint_text.h"
 #include "platform/application.h"
 #include "platform/form_view.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
+#include "tests/support/window_seams.h"
 
 using namespace dovrek;
 using namespace dovrek::platform;

@@ -13,9 +13,10 @@
 #include "platform/dialog.h"
 #include "platform/form_view.h"
 #include "platform/message_box.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
+#include "resources/resource_types.h"
 #include "tests/support/when_modal.h"
+#include "tests/support/window_seams.h"
 
 using namespace dovrek;
 using namespace dovrek::platform;

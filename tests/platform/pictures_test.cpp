@@ -9,9 +9,9 @@
 #include "platform/dialog.h"
 #include "platform/menus.h"
 #include "platform/pictures.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
+#include "tests/support/window_seams.h"
 
 using namespace dovrek;
 using namespace dovrek::platform;

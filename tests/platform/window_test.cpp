@@ -14,6 +14,7 @@
 #include "engine/design.h"
 #include "platform/form_view.h"
 #include "resources/ids.h"
+#include "resources/resource_types.h"
 
 using namespace dovrek;
 using namespace dovrek::platform;

@@ -19,11 +19,12 @@
 #include "platform/control_bars.h"
 #include "platform/help.h"
 #include "platform/menus.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
+#include "resources/resource_types.h"
 #include "shell/about_dlg.h"
 #include "shell/enclosure_app.h"
 #include "shell/main_frame.h"
+#include "tests/support/window_seams.h"
 #include "utilities/convert_dlg.h"
 #include "utilities/dimensions_dlg.h"
 
@@ -287,9 +288,7 @@ private slots:
             Hear("convert", convert);
         }
         {
-            form::CSuitabilityDlg suitability;
-            suitability.m_fEBP = 75.0f;
-            suitability.m_strEBP = "75.00";
+            form::CSuitabilityDlg suitability(SuitabilityOf(30.0f, 0.4f));
             Hear("suitability", suitability);
             shell::CAboutDlg about;
             Hear("about", about);

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "platform/dialog.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
 #include "shell/enclosure_app.h"
+#include "tests/support/window_seams.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "platform/application.h"
 #include "platform/dialog.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
 #include "shell/enclosure_app.h"
 #include "shell/main_frame.h"
+#include "tests/support/window_seams.h"
 
 using namespace dovrek;
 using platform::Dialog;

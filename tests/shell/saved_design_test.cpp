@@ -148,7 +148,7 @@ void SavedDesignTest::everyTypeAndCouplingComesBack() {
     QVERIFY(s.frame()->Action(type)->isChecked());
     QCOMPARE(opened->BoxVolumeEdited(), edited);
     // A new form's suitability: nothing until the next sealed or vented Calculate.
-    QCOMPARE(opened->Suitability().m_fEBP, -1.0f);
+    QVERIFY(!opened->LastSuitability());
     QCOMPARE(s.Messages().size(), messages);
     QCOMPARE(s.app.RecentFiles().Files(), QStringList{path});
 }

@@ -12,11 +12,11 @@
 #include "form/back_view.h"
 #include "platform/application.h"
 #include "platform/file_dialog.h"
-#include "platform/test_support.h"
 #include "shell/back_frame.h"
 #include "shell/enclosure_app.h"
 #include "shell/main_frame.h"
 #include "tests/support/files.h"
+#include "tests/support/window_seams.h"
 
 namespace shelltest {
 

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "dialog_testing.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
+#include "tests/support/window_seams.h"
 #include "utilities/convert_dlg.h"
 
 using namespace dovrek;

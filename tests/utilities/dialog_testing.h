@@ -19,8 +19,8 @@
 #include "idle/idle_timer.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
-#include "platform/test_support.h"
 #include "resources/ids.h"
+#include "tests/support/window_seams.h"
 
 namespace dovrek::testing {
 

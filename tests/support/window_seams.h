@@ -1,5 +1,5 @@
-// Seams for tests of windows built on this layer, so that no test waits in real time or
-// hangs in a modal loop:
+// Stand-ins for the window layer's hooks, so that no test waits in real time or hangs in a
+// modal loop; only tests link them:
 //   FakeClock        while one lives, window timers tick only from Advance(ms).
 //   ModalInterceptor while one lives, DoModal builds, initialises and shows the dialog, then
 //                    hands it to the next queued handler, which ends it (EndDialog, or QTest
@@ -13,22 +13,19 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/hooks.h"
 
 namespace dovrek::platform {
 
-class Dialog;
-class TemplateWindow;
-
-class FakeClock {
+class FakeClock final : public TimerHook {
 public:
     FakeClock();
     ~FakeClock();
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;
-
-    // The one installed now, or nullptr.
-    static FakeClock* Current();
 
     // Moves time on, delivering every tick that falls due in order of its time (ties in
     // the order the timers were armed). Handlers may set and kill timers, open dialogs
@@ -36,11 +33,10 @@ public:
     void Advance(std::int64_t milliseconds);
     std::int64_t Now() const { return m_now; }
 
-    // Used by TemplateWindow.
-    void Arm(TemplateWindow* window, int id, int milliseconds);
-    void Disarm(TemplateWindow* window, int id);
-    void DisarmAll(TemplateWindow* window);
-    bool IsArmed(const TemplateWindow* window, int id) const;
+    void Arm(TemplateWindow* window, int id, int milliseconds) override;
+    void Disarm(TemplateWindow* window, int id) override;
+    void DisarmAll(TemplateWindow* window) override;
+    bool IsArmed(const TemplateWindow* window, int id) const override;
 
 private:
     struct Entry {
@@ -55,7 +51,7 @@ private:
     std::uint64_t m_nextOrder = 0;
 };
 
-class ModalInterceptor {
+class ModalInterceptor final : public ModalHook {
 public:
     using Handler = std::function<void(Dialog&)>;
 
@@ -63,8 +59,6 @@ public:
     ~ModalInterceptor();
     ModalInterceptor(const ModalInterceptor&) = delete;
     ModalInterceptor& operator=(const ModalInterceptor&) = delete;
-
-    static ModalInterceptor* Current();
 
     // Queues the handler for the next DoModal.
     void Expect(Handler handler);
@@ -77,8 +71,7 @@ public:
     // Captions of the dialogs run so far, in order.
     const std::vector<std::string>& Captions() const { return m_captions; }
 
-    // Used by Dialog::DoModal.
-    int Run(Dialog& dialog);
+    int Run(Dialog& dialog) override;
 
 private:
     std::deque<Handler> m_handlers;
@@ -87,7 +80,7 @@ private:
     int m_unfinished = 0;
 };
 
-class MessageRecorder {
+class MessageRecorder final : public MessageHook {
 public:
     struct Message {
         std::string text;
@@ -100,8 +93,6 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-    static MessageRecorder* Current();
-
     // Runs while the recorded box would be up, e.g. to let a FakeClock advance.
     void OnMessage(std::function<void(const Message&)> action) { m_action = std::move(action); }
 
@@ -109,8 +100,7 @@ public:
     std::vector<std::string> Texts() const;
     void Clear() { m_messages.clear(); }
 
-    // Used by ShowMessage.
-    void Record(Message message);
+    void Show(QWidget* owner, std::string_view text, std::string_view caption) override;
 
 private:
     std::vector<Message> m_messages;

@@ -1,4 +1,4 @@
-#include "platform/test_support.h"
+#include "tests/support/window_seams.h"
 
 #include <QApplication>
 #include <QSet>
@@ -9,27 +9,17 @@
 
 namespace dovrek::platform {
 
-namespace {
-FakeClock* g_clock = nullptr;
-ModalInterceptor* g_interceptor = nullptr;
-MessageRecorder* g_recorder = nullptr;
-}  // namespace
-
 // --- FakeClock -------------------------------------------------------------------------
 
 FakeClock::FakeClock() {
-    Q_ASSERT(!g_clock);
-    g_clock = this;
+    Q_ASSERT(!CurrentHooks().timers);
+    CurrentHooks().timers = this;
 }
 
 FakeClock::~FakeClock() {
-    if (g_clock == this) {
-        g_clock = nullptr;
+    if (CurrentHooks().timers == this) {
+        CurrentHooks().timers = nullptr;
     }
-}
-
-FakeClock* FakeClock::Current() {
-    return g_clock;
 }
 
 void FakeClock::Arm(TemplateWindow* window, int id, int milliseconds) {
@@ -78,18 +68,14 @@ void FakeClock::Advance(std::int64_t milliseconds) {
 // --- ModalInterceptor ------------------------------------------------------------------
 
 ModalInterceptor::ModalInterceptor() {
-    Q_ASSERT(!g_interceptor);
-    g_interceptor = this;
+    Q_ASSERT(!CurrentHooks().modal);
+    CurrentHooks().modal = this;
 }
 
 ModalInterceptor::~ModalInterceptor() {
-    if (g_interceptor == this) {
-        g_interceptor = nullptr;
+    if (CurrentHooks().modal == this) {
+        CurrentHooks().modal = nullptr;
     }
-}
-
-ModalInterceptor* ModalInterceptor::Current() {
-    return g_interceptor;
 }
 
 void ModalInterceptor::Expect(Handler handler) {
@@ -120,18 +106,14 @@ int ModalInterceptor::Run(Dialog& dialog) {
 // --- MessageRecorder -------------------------------------------------------------------
 
 MessageRecorder::MessageRecorder() {
-    Q_ASSERT(!g_recorder);
-    g_recorder = this;
+    Q_ASSERT(!CurrentHooks().messages);
+    CurrentHooks().messages = this;
 }
 
 MessageRecorder::~MessageRecorder() {
-    if (g_recorder == this) {
-        g_recorder = nullptr;
+    if (CurrentHooks().messages == this) {
+        CurrentHooks().messages = nullptr;
     }
-}
-
-MessageRecorder* MessageRecorder::Current() {
-    return g_recorder;
 }
 
 std::vector<std::string> MessageRecorder::Texts() const {
@@ -142,8 +124,8 @@ std::vector<std::string> MessageRecorder::Texts() const {
     return texts;
 }
 
-void MessageRecorder::Record(Message message) {
-    m_messages.push_back(message);
+void MessageRecorder::Show(QWidget* owner, std::string_view text, std::string_view caption) {
+    m_messages.push_back({std::string(text), std::string(caption), owner});
     if (m_action) {
         m_action(m_messages.back());
     }
