@@ -31,8 +31,7 @@ std::vector<Completed> FourDesigns() {
         if (out.size() == 3) {
             d.form.m_strVentDiameter = "4";  // a second vented box with a wider vent
         }
-        dovrek::SuitabilityData suitability;
-        d.outcome = dovrek::CalculateDesign(d.form, suitability);
+        d.outcome = dovrek::CalculateDesign(d.form);
         out.push_back(std::move(d));
     }
     return out;
