@@ -29,7 +29,7 @@ std::vector<Completed> FourDesigns() {
                                      EnclosureType::BandPass, EnclosureType::Vented}) {
         Completed d{bench::WorkedExample(type), {}};
         if (out.size() == 3) {
-            d.form.m_strVentDiameter = "4";  // a second vented box with a wider vent
+            d.form.m_strVentDiameter.assign(1, '4');  // a second vented box, wider vent
         }
         d.outcome = dovrek::CalculateDesign(d.form);
         out.push_back(std::move(d));
