@@ -104,6 +104,9 @@ QString DesignName(const form::CBackView& view) {
     if (Namer()) {
         return Namer()(view);
     }
+    if (!view.DesignName().isEmpty()) {
+        return view.DesignName();
+    }
     const QWidget* frame = view.parentWidget();
     return frame && !frame->windowTitle().isEmpty() ? frame->windowTitle()
                                                     : QStringLiteral("Design");

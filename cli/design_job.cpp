@@ -121,9 +121,7 @@ std::string_view StatusName(CalcStatus status) {
 DesignRun RunDesign(DesignRequest request, Units units) {
     if (units == Units::Metric) {
         const DesignForm typed = request.form;
-        request.form.m_strVas = LitresAsCubicFeet(typed.m_strVas);
-        request.form.m_strBoxVolume = LitresAsCubicFeet(typed.m_strBoxVolume);
-        request.form.m_strVentDiameter = CentimetresAsInches(typed.m_strVentDiameter);
+        request.form = InFormUnits(typed, units);
         DesignRun metric = RunDesign(std::move(request));
         ShowInMetric(metric.form, typed, metric.outcome);
         metric.units = Units::Metric;

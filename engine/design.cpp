@@ -51,18 +51,6 @@ std::string_view RefusalText(DesignRefusal refusal) {
     return msg::kSValueNotInTable;
 }
 
-std::string_view NoticeText(DesignNotice notice) {
-    switch (notice) {
-        case DesignNotice::VentTooShort:
-            return msg::kLargerVentDiameter;
-        case DesignNotice::TooBoomy:
-            return msg::kTooBoomy;
-        case DesignNotice::ExcessiveCancellation:
-            break;
-    }
-    return msg::kExcessiveCancellation;
-}
-
 // The engine's answer as the form takes it; true when there are figures to write.
 bool Answered(DesignResult&& result, CalcOutcome& out) {
     out.status = result.status;
@@ -81,6 +69,18 @@ bool Answered(DesignResult&& result, CalcOutcome& out) {
 }
 
 }  // namespace
+
+std::string_view NoticeText(DesignNotice notice) {
+    switch (notice) {
+        case DesignNotice::VentTooShort:
+            return msg::kLargerVentDiameter;
+        case DesignNotice::TooBoomy:
+            return msg::kTooBoomy;
+        case DesignNotice::ExcessiveCancellation:
+            break;
+    }
+    return msg::kExcessiveCancellation;
+}
 
 SpeakerCountAnswer ApplySpeakerCount(DesignForm& form) {
     SpeakerCountAnswer answer;

@@ -51,6 +51,9 @@ struct CalcNotice {
     friend bool operator==(const CalcNotice&, const CalcNotice&) = default;
 };
 
+// The text the form shows for a warning.
+std::string_view NoticeText(DesignNotice notice);
+
 struct CalcOutcome {
     CalcStatus status = CalcStatus::Completed;
     std::string message;  // the rejecting message, when Rejected

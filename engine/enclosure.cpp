@@ -153,6 +153,38 @@ DesignResult DesignSealed(const Driver& driver, const SealedBox& box) {
     return out;
 }
 
+double VentLengthFor(float vb, float fb, float diameter, std::int16_t count) {
+    // One round vent with the area of all of them together.
+    const float radius = count > 1
+                             ? Single(std::pow(std::pow(double{diameter}, 2.0) * count, 0.5) * 0.5)
+                             : Single(0.5 * diameter);
+    // Helmholtz resonance of the vent in the box, with an end correction of 0.732 diameters
+    // (Beranek, "Acoustics", 1954); inches and cubic inches.
+    const float t = Single(std::pow(double{fb}, 2.0) * 1728.0 * vb);
+    const float quotient = Single(std::pow(double{radius}, 2.0) * 14630000.0 / t);
+    return quotient - double{1.463f} * radius;
+}
+
+double VentedRipple(float fb, double qts, double fs) {
+    // The empirical fits of Thiele (1961) and Small (1973): the ripple of the alignment
+    // against the flat one at Qts = 0.4.
+    return 20.0 * std::log(fb * qts / (double{0.4f} * fs)) / std::log(10.0);
+}
+
+DesignNotices VentedNotices(double ventLength, double ripple) {
+    DesignNotices notices;
+    if (Single(ventLength) < 0.75f) {
+        notices.Add(DesignNotice::VentTooShort);
+    }
+    const float rippleSingle = Single(ripple);
+    if (rippleSingle > 2.0f) {
+        notices.Add(DesignNotice::TooBoomy);
+    } else if (rippleSingle < -2.0f) {
+        notices.Add(DesignNotice::ExcessiveCancellation);
+    }
+    return notices;
+}
+
 DesignResult DesignVented(const Driver& driver, const VentedBox& box) {
     if (LacksValue(driver, box)) {
         return Incomplete();
@@ -182,31 +214,12 @@ DesignResult DesignVented(const Driver& driver, const VentedBox& box) {
     v.boxFrequency = std::pow(vas / double{vb}, 0.31) * fs;
     const float fb = Single(v.boxFrequency);
 
-    // One round vent with the area of all of them together.
-    const float radius =
-        box.ventCount > 1
-            ? Single(std::pow(std::pow(double{box.ventDiameter}, 2.0) * box.ventCount, 0.5) * 0.5)
-            : Single(0.5 * box.ventDiameter);
-    // Helmholtz resonance of the vent in the box, with an end correction of 0.732 diameters
-    // (Beranek, "Acoustics", 1954); inches and cubic inches.
-    const float t = Single(std::pow(double{fb}, 2.0) * 1728.0 * vb);
-    const float quotient = Single(std::pow(double{radius}, 2.0) * 14630000.0 / t);
-    v.ventLength = quotient - double{1.463f} * radius;
+    v.ventLength = VentLengthFor(vb, fb, box.ventDiameter, box.ventCount);
     DriverValues(out, driver, vas);
     v.ventDiameter = box.ventDiameter;
     v.ventCount = box.ventCount;
-    if (Single(v.ventLength) < 0.75f) {
-        out.notices.Add(DesignNotice::VentTooShort);
-    }
-
-    // The same empirical fits: the ripple of the alignment against the flat one at Qts = 0.4.
-    v.ripple = 20.0 * std::log(fb * qts / (double{0.4f} * fs)) / std::log(10.0);
-    const float rippleSingle = Single(v.ripple);
-    if (rippleSingle > 2.0f) {
-        out.notices.Add(DesignNotice::TooBoomy);
-    } else if (rippleSingle < -2.0f) {
-        out.notices.Add(DesignNotice::ExcessiveCancellation);
-    }
+    v.ripple = VentedRipple(fb, qts, fs);
+    out.notices = VentedNotices(v.ventLength, v.ripple);
 
     out.suitability = SuitabilityOf(driver.fs, driver.qes);
     return out;

@@ -147,6 +147,13 @@ DesignResult DesignSealed(const Driver& driver, const SealedBox& box);
 DesignResult DesignVented(const Driver& driver, const VentedBox& box);
 DesignResult DesignBandPass(const Driver& driver, const BandPassBox& box);
 
+// The vented design's steps that follow from its box Vb (cubic feet) and tuning Fb (hertz),
+// each named step kept in single precision: the length in inches of `count` round vents of
+// `diameter` inches, the passband ripple in decibels, and the warnings they earn.
+double VentLengthFor(float vb, float fb, float diameter, std::int16_t count);
+double VentedRipple(float fb, double qts, double fs);
+DesignNotices VentedNotices(double ventLength, double ripple);
+
 Suitability SuitabilityOf(float fs, float qes);
 SuitabilityVerdict SuitabilityVerdictFor(float ebp);
 

@@ -5,10 +5,14 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
+#include <QList>
 #include <QPointer>
+#include <QString>
 #include <optional>
 
 #include "engine/design.h"
+#include "engine/tuning.h"
 #include "form/response_curve.h"
 #include "form/suitability_dlg.h"
 #include "idle/idle_timer.h"
@@ -24,6 +28,9 @@ public:
 
     // The first display: shows the attract screen, then the sealed layout.
     void OnInitialUpdate() override;
+    // Whether the first display shows the attract screen: always, but in the workbench only
+    // for the program's first form. Set before the first display.
+    void SetAttractAtFirstDisplay(bool show) { m_attractAtFirstDisplay = show; }
 
     // The type switch of the Enclosure menu: enabled rows follow the type, and the result
     // texts of the record are emptied (the fields keep showing theirs until the next show).
@@ -58,6 +65,24 @@ public:
     // band-pass designs.
     const std::optional<Suitability>& LastSuitability() const { return m_suitability; }
 
+    // The design's name, for captions and for the other windows that show this design: the
+    // file's base name, or "Design N" while it has no file. The window that holds the form
+    // sets it; designNameChanged follows every change.
+    const QString& DesignName() const { return m_designName; }
+    void SetDesignName(const QString& name);
+
+    // Whether the design has changed since it was made, opened or saved: the user's typing,
+    // a coupling click or a type switch. modifiedChanged follows every change.
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified);
+
+    // The units the form shows its volumes and lengths in: cubic feet and inches (the
+    // form's own, always so outside the workbench) or litres and centimetres. Switching
+    // converts the shown texts and relabels the units; unitsChanged follows every change.
+    // DesignOnScreen and ShowDesign always speak the form's own units.
+    DesignUnits ShownUnits() const { return m_units; }
+    void SetShownUnits(DesignUnits units);
+
     // Whether forms first displayed from now on show the response curve in the area the
     // template reserves for it; off unless the profile turns it on.
     static void SetResponseCurveEnabled(bool enabled);
@@ -78,16 +103,33 @@ signals:
     void Calculated(const dovrek::CalcOutcome& outcome);
     // The type changed or a file was shown: the last completed design is gone.
     void DesignCleared();
+    void designNameChanged(const QString& name);
+    void modifiedChanged(bool modified);
+    void unitsChanged(dovrek::DesignUnits units);
 
 private:
     void OnCalculate();
+    void ShowNotices(const CalcOutcome& outcome);
     void OnSpeakerCountChange();
     void OnSuitability();
     void ApplyTypeColumn(EnclosureType type);
     // Each coupling button enabled when the coupling it stands for is open to choice.
     void EnableCouplingButtons(CouplingSet couplings);
     void ShowResponseArea();
-    void UpdateResponseCurve(const CalcOutcome& outcome);
+    void UpdateResponseCurve(const DesignForm& record, const CalcOutcome& outcome);
+
+    // The workbench's form: fields with clipboard and paste rule, read-only results grey and
+    // out of the Tab order, the tuning field editable while vented, band-pass rows named for
+    // their chamber, units converted and relabelled, and messages that lead to their field.
+    void SetUpWorkbench();
+    void ApplyWorkbenchType(EnclosureType type);
+    void RelabelUnits();
+    void OnCalculateWorkbench();
+    // The message for a calculation that stopped, with the field it is about on a line of
+    // its own; the focus goes to that field.
+    void ReportStopped(const CalcOutcome& outcome);
+    int MissingField() const;
+    QString FieldName(int id) const;
 
     // The record: the seventeen texts, the coupling, the type and the box-volume flag.
     DesignForm m_record;
@@ -97,6 +139,16 @@ private:
     std::optional<Suitability> m_suitability;
     QPointer<CResponseCurve> m_curve;
     std::optional<CompletedDesign> m_lastCompleted;
+    QString m_designName;
+    bool m_modified = false;
+    DesignUnits m_units = DesignUnits::Form;
+    // The workbench: the Box Frequency field holds the user's chosen tuning.
+    bool m_bTuningChosen = false;
+    bool m_attractAtFirstDisplay = true;
+    QList<QPointer<QLabel>> m_volumeUnits;
+    QList<QPointer<QLabel>> m_lengthUnits;
+    QPointer<QLabel> m_boxVolumeLabel;
+    QPointer<QLabel> m_f3Label;
 };
 
 }  // namespace dovrek::form

@@ -1,11 +1,29 @@
 #include "form/response_curve.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace dovrek::form {
 
 namespace {
+
+// One picture to assistive technology: its name and description, and no parts.
+class CurveAccessible : public QAccessibleWidget {
+public:
+    explicit CurveAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* CurveFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("dovrek::form::CResponseCurve") && object &&
+        object->isWidgetType()) {
+        return new CurveAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
 
 QPointF ToQt(const chart::Point& p) {
     return {p.x, p.y};
@@ -17,11 +35,33 @@ CResponseCurve::CResponseCurve(QWidget* parent, const QRectF& plot, QColor grid,
     : QWidget(parent), m_plot(plot), m_grid(grid), m_line(line) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    static const bool installed = (QAccessible::installFactory(CurveFactory), true);
+    (void)installed;
+    setAccessibleName(QStringLiteral("Frequency Response Curve"));
+    setAccessibleDescription(QStringLiteral("No curve yet"));
 }
 
-void CResponseCurve::SetResponse(std::vector<chart::Point> points) {
+void CResponseCurve::SetResponse(std::vector<chart::Point> points, const QString& description) {
     m_points = std::move(points);
+    setAccessibleDescription(
+        m_points.empty() || description.isEmpty() ? QStringLiteral("No curve yet") : description);
     update();
+}
+
+void CResponseCurve::AdoptLabels(const QList<QWidget*>& labels) {
+    QRect area = geometry();
+    for (const QWidget* label : labels) {
+        area = area.united(label->geometry());
+    }
+    const QPoint shift = geometry().topLeft() - area.topLeft();
+    m_plot.translate(shift);
+    setGeometry(area);
+    for (QWidget* label : labels) {
+        const QPoint at = label->pos() - area.topLeft();
+        label->setParent(this);
+        label->move(at);
+        label->show();
+    }
 }
 
 void CResponseCurve::Clear() {

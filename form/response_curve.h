@@ -19,9 +19,14 @@ public:
     // plot: where the axes run, in the widget's own pixels.
     CResponseCurve(QWidget* parent, const QRectF& plot, QColor grid, QColor line);
 
-    // (frequency in Hz, level in dB) points; repaints.
-    void SetResponse(std::vector<chart::Point> points);
+    // (frequency in Hz, level in dB) points; repaints. `description` is what a screen reader
+    // hears for the picture (its half-power point and peak); empty when there is no curve.
+    void SetResponse(std::vector<chart::Point> points, const QString& description = {});
     void Clear();
+
+    // The axis labels of the template, taken inside so that screen readers hear one graphic
+    // instead of loose numbers; they stay where they were drawn. The widget grows to hold them.
+    void AdoptLabels(const QList<QWidget*>& labels);
     const std::vector<chart::Point>& Response() const { return m_points; }
 
     // The reserved axes.

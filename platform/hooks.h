@@ -36,6 +36,9 @@ class MessageHook {
 public:
     // Takes the message box instead of showing it; the box answers IDOK.
     virtual void Show(QWidget* owner, std::string_view text, std::string_view caption) = 0;
+    // Takes the workbench's save question instead of showing it; answers the SaveChoice
+    // (message_box.h) as its number.
+    virtual int AskToSave(QWidget* owner, std::string_view text, std::string_view caption) = 0;
 
 protected:
     ~MessageHook() = default;

@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/dialog.h"
 #include "platform/hooks.h"
@@ -30,6 +31,34 @@ int ShowMessage(QWidget* owner, std::string_view text) {
     ApplyDialogColors(&box);
     box.exec();
     return res::IDOK;
+}
+
+SaveChoice AskToSave(QWidget* owner, std::string_view text) {
+    if (!owner) {
+        owner = Dialog::FindOwner();
+    }
+    const std::string caption = AppTitle();
+    if (MessageHook* messages = CurrentHooks().messages) {
+        return static_cast<SaveChoice>(messages->AskToSave(owner, text, caption));
+    }
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), ToQString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    // Mnemonics, so that each answer is one key away.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setTextFormat(Qt::PlainText);
+    ApplyDialogColors(&box);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
 }
 
 int ShowMessage(std::string_view text) {

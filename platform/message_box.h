@@ -15,6 +15,12 @@ namespace dovrek::platform {
 int ShowMessage(QWidget* owner, std::string_view text);
 int ShowMessage(std::string_view text);
 
+// The workbench's question before a changed design is closed: Save, Discard and Cancel
+// buttons, the question icon, the application title as caption. Under a MessageRecorder it is
+// recorded and answered with the recorder's SaveAnswer.
+enum class SaveChoice : int { Save, Discard, Cancel };
+SaveChoice AskToSave(QWidget* owner, std::string_view text);
+
 // The application title: string 57344, or the program's name while there is none.
 std::string AppTitle();
 

@@ -373,6 +373,14 @@ void RecentFileList::Add(const QString& path) {
     }
 }
 
+void RecentFileList::Remove(const QString& path) {
+    if (const qsizetype at = m_files.indexOf(path); at >= 0) {
+        m_files.removeAt(at);
+        m_bytes.removeAt(at);
+        ++m_removed;
+    }
+}
+
 void RecentFileList::ReadFrom(const Profile& profile) {
     m_files.clear();
     m_bytes.clear();
@@ -400,6 +408,10 @@ void RecentFileList::WriteTo(Profile& profile) const {
             ++number;
         }
     }
+    for (int i = 0; i < m_removed && number + i < kSize; ++i) {
+        profile.WriteBytes(kSection,
+                           QString::fromLatin1(kEntryFormat).arg(number + i + 1).toLatin1(), {});
+    }
 }
 
 ProfileSettings ProfileSettings::Load(const QString& path) {
@@ -424,6 +436,9 @@ bool ProfileSettings::Save(const QString& path) const {
     }
     if (!analysisWindow.isEmpty()) {
         profile.WriteBytes(kSettingsSection, kAnalysisWindowEntry, analysisWindow);
+    }
+    if (units) {
+        profile.WriteInt(QLatin1String(kSettingsSection), QLatin1String(kUnitsEntry), *units);
     }
     return profile.Save(path);
 }

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace dovrek::platform {
@@ -77,6 +78,9 @@ public:
     static constexpr const char* kEntryFormat = "File%1";
 
     void Add(const QString& path);
+    // Takes a file off the list; the profile's entries after the last one left are emptied
+    // at the next write, so the list does not grow back.
+    void Remove(const QString& path);
     const QStringList& Files() const { return m_files; }
 
     void ReadFrom(const Profile& profile);
@@ -87,6 +91,7 @@ public:
 private:
     QStringList m_files;
     QList<QByteArray> m_bytes;
+    int m_removed = 0;
 };
 
 // What the framework keeps in the profile: read at start-up, written at exit. Saving reads
@@ -95,9 +100,12 @@ struct ProfileSettings {
     static constexpr const char* kSettingsSection = "Settings";
     static constexpr const char* kPreviewPagesEntry = "PreviewPages";
     static constexpr const char* kAnalysisWindowEntry = "AnalysisWindow";
+    static constexpr const char* kUnitsEntry = "Units";
 
     RecentFileList recentFiles;
     int previewPages = 0;
+    // The workbench's Units choice (0 the form's, 1 metric); written only when it is set.
+    std::optional<int> units;
     // The workbench's analysis window, where the user left it (Qt's saved geometry in base64);
     // written only when not empty, so a program without the workbench never adds it.
     QByteArray analysisWindow;

@@ -373,13 +373,23 @@ void TemplateWindow::NameEditsFromTheirTexts() {
     }
 }
 
+void TemplateWindow::RefreshSpokenTexts() {
+    for (const SpokenText& spoken : m_spokenTexts) {
+        Speak(spoken);
+    }
+}
+
 void TemplateWindow::Speak(const SpokenText& spoken) {
     const auto* label = qobject_cast<QLabel*>(spoken.text.data());
     if (!label || !spoken.edit) {
         return;
     }
     if (spoken.names) {
-        spoken.edit->setAccessibleName(Spoken(label->text()));
+        int id = 0;
+        for (const Control& c : m_controls) {
+            id = c.widget == spoken.edit ? c.tpl->id : id;
+        }
+        spoken.edit->setAccessibleName(SpokenName(id, Spoken(label->text())));
     } else {
         spoken.edit->setAccessibleDescription(Spoken(label->text()));
     }

@@ -141,6 +141,14 @@ public:
     // Asks OnCtlColor again and repaints.
     void RefreshColors();
 
+    // Names and describes every edit again from its label and unit, after code changed a
+    // text directly (not through SetItemText).
+    void RefreshSpokenTexts();
+
+    // What a screen reader calls edit `id` whose label reads `label` (mnemonic and colon
+    // gone); the label itself unless a window needs its edits told apart further.
+    virtual QString SpokenName(int /*id*/, const QString& label) const { return label; }
+
     // Paints over the background, in pixels of the client area; controls paint on top.
     virtual void OnPaint(QPainter& /*painter*/) {}
 

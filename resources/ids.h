@@ -12,6 +12,9 @@ inline constexpr int IDR_MAINFRAME = 2;  // caption string, menu, key table, ico
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_BACKVIEW = 102;  // the design form
 inline constexpr int IDR_BACKTYPE = 105;  // document type: menu 105 and icon 105
+// The workbench's menus and key table: 120 while a form window exists, 121 before.
+inline constexpr int IDR_WORKBENCH = 120;
+inline constexpr int IDR_WORKBENCH_FRAME = 121;
 inline constexpr int IDD_DIMENSIONS = 106;
 inline constexpr int IDD_VOLUME = 107;
 inline constexpr int IDD_CONVERT = 108;
@@ -107,11 +110,22 @@ inline constexpr int ID_ENCLOSURE_VENTED = 32776;
 inline constexpr int ID_ENCLOSURE_REFLEX = 32777;
 inline constexpr int ID_CANCEL_KEY = 32768;  // Esc in the key table; nothing handles it
 
+// The workbench's Units menu.
+inline constexpr int ID_UNITS_FORM = 32790;
+inline constexpr int ID_UNITS_METRIC = 32791;
+
+// The workbench's Window menu lists the first nine form windows, 65280 up.
+inline constexpr int ID_WINDOW_FORM1 = 65280;
+inline constexpr int kWindowListSize = 9;
+
 // The program's texts for the framework's messages; 3000 up is used by nothing else, and
 // the window layer's own dialogs take 3001 to 3003 (platform/standard_ids.h).
 inline constexpr int IDS_HELP_LAUNCH_FAILED = 3000;
 inline constexpr int IDS_UNTITLED = 3004;
 inline constexpr int IDS_FAILED_TO_OPEN_DOC = 3005;  // %1: the file's name
 inline constexpr int IDS_FAILED_TO_SAVE_DOC = 3006;  // %1: the file's name
+inline constexpr int IDS_SAVE_CHANGES = 3007;        // %1: the design's name
+inline constexpr int IDS_DESIGNS_FILTER = 3008;
+inline constexpr int IDS_WORKBENCH_MODE = 3009;  // the About box's line in the workbench
 
 }  // namespace dovrek::res

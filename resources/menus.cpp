@@ -56,9 +56,84 @@ constexpr MenuItem kFrameMenuBar[] = {
     Popup("&Help", kHelpItems),
 };
 
+// The workbench's menus: the same commands, with the file and window commands shown, the
+// units, and the band-pass box under its own name. Recent files and the window list are
+// placeholders that the frame names and hides as their lists require.
+constexpr MenuItem kWorkbenchRecentFiles[] = {
+    Item("&1", ID_FILE_MRU_FILE1),
+    Item("&2", ID_FILE_MRU_FILE1 + 1),
+    Item("&3", ID_FILE_MRU_FILE1 + 2),
+    Item("&4", ID_FILE_MRU_FILE1 + 3),
+};
+constexpr MenuItem kWorkbenchFileItems[] = {
+    Item("&New\tCtrl+N", ID_FILE_NEW),
+    Item("&Open...\tCtrl+O", ID_FILE_OPEN),
+    Item("&Save\tCtrl+S", ID_FILE_SAVE),
+    Item("Save &As...", ID_FILE_SAVE_AS),
+    Item("&Close", ID_FILE_CLOSE),
+    Separator(),
+    kWorkbenchRecentFiles[0],
+    kWorkbenchRecentFiles[1],
+    kWorkbenchRecentFiles[2],
+    kWorkbenchRecentFiles[3],
+    Separator(),
+    Item("E&xit", ID_APP_EXIT),
+};
+constexpr MenuItem kWorkbenchFrameFileItems[] = {
+    Item("&New\tCtrl+N", ID_FILE_NEW),
+    Item("&Open...\tCtrl+O", ID_FILE_OPEN),
+    Separator(),
+    kWorkbenchRecentFiles[0],
+    kWorkbenchRecentFiles[1],
+    kWorkbenchRecentFiles[2],
+    kWorkbenchRecentFiles[3],
+    Separator(),
+    Item("E&xit", ID_APP_EXIT),
+};
+constexpr MenuItem kWorkbenchEnclosureItems[] = {
+    Item("&Sealed", ID_ENCLOSURE_SEALED, MF_CHECKED),
+    Item("&Vented", ID_ENCLOSURE_VENTED),
+    Item("Ba&nd-pass", ID_ENCLOSURE_REFLEX),
+    Separator(),
+    Item("&Box Calculations...", ID_ENCLOSURE_BOXCALC),
+    Item("&Dimensions...", ID_ENCLOSURE_DIMENSIONS),
+    Item("&Conversion...", ID_ENCLOSURE_CONVERSION),
+    Item("S&peaker Database...", ID_ENCLOSURE_SPEAKERDB),
+};
+constexpr MenuItem kWorkbenchUnitsItems[] = {
+    Item("Cubic &feet and inches", ID_UNITS_FORM, MF_CHECKED),
+    Item("&Litres and centimetres", ID_UNITS_METRIC),
+};
+constexpr MenuItem kWorkbenchWindowItems[] = {
+    Item("&Cascade", ID_WINDOW_CASCADE),
+    Item("&Tile", ID_WINDOW_TILE_HORZ),
+    Separator(),
+    Item("&1", ID_WINDOW_FORM1),
+    Item("&2", ID_WINDOW_FORM1 + 1),
+    Item("&3", ID_WINDOW_FORM1 + 2),
+    Item("&4", ID_WINDOW_FORM1 + 3),
+    Item("&5", ID_WINDOW_FORM1 + 4),
+    Item("&6", ID_WINDOW_FORM1 + 5),
+    Item("&7", ID_WINDOW_FORM1 + 6),
+    Item("&8", ID_WINDOW_FORM1 + 7),
+    Item("&9", ID_WINDOW_FORM1 + 8),
+};
+constexpr MenuItem kWorkbenchMenuBar[] = {
+    Popup("&File", kWorkbenchFileItems),     Popup("&Enclosure", kWorkbenchEnclosureItems),
+    Popup("&Units", kWorkbenchUnitsItems),   Popup("&View", kViewItems),
+    Popup("&Window", kWorkbenchWindowItems), Popup("&Help", kHelpItems),
+};
+constexpr MenuItem kWorkbenchFrameMenuBar[] = {
+    Popup("&File", kWorkbenchFrameFileItems),
+    Popup("&View", kViewItems),
+    Popup("&Help", kHelpItems),
+};
+
 constexpr Menu kMenus[] = {
     {IDR_MAINFRAME, kFrameMenuBar},
     {IDR_BACKTYPE, kFormMenuBar},
+    {IDR_WORKBENCH, kWorkbenchMenuBar},
+    {IDR_WORKBENCH_FRAME, kWorkbenchFrameMenuBar},
 };
 
 constexpr KeyBinding kFrameKeys[] = {
@@ -73,8 +148,16 @@ constexpr KeyBinding kFrameKeys[] = {
     {VirtualKey::Escape, KM_NONE, ID_CANCEL_KEY},
 };
 
+// The workbench leaves the editing keys to the fields.
+constexpr KeyBinding kWorkbenchKeys[] = {
+    {VirtualKey::N, KM_CTRL, ID_FILE_NEW},       {VirtualKey::O, KM_CTRL, ID_FILE_OPEN},
+    {VirtualKey::S, KM_CTRL, ID_FILE_SAVE},      {VirtualKey::P, KM_CTRL, ID_FILE_PRINT},
+    {VirtualKey::F1, KM_SHIFT, ID_CONTEXT_HELP}, {VirtualKey::F1, KM_NONE, ID_HELP},
+};
+
 constexpr KeyTable kKeyTables[] = {
     {IDR_MAINFRAME, kFrameKeys},
+    {IDR_WORKBENCH, kWorkbenchKeys},
 };
 
 // Commands that a toolbar button gives but no menu of the program lists.

@@ -85,8 +85,8 @@ bool CEnclosureApp::InitInstance() {
     // 2. The profile.
     LoadProfileSettings();
     form::CBackView::SetResponseCurveEnabled(ResponseCurveSetting(m_profilePath));
-    platform::SetWorkbenchEnabled(
-        platform::WorkbenchRequested(platform::Profile::Load(m_profilePath)));
+    const platform::Profile profile = platform::Profile::Load(m_profilePath);
+    platform::SetWorkbenchEnabled(platform::WorkbenchRequested(profile));
     // 3 and 4. Custom controls need no switching on (the attract screen's imprint control
     // registers itself), and the one kind of document window is CBackFrame.
     // 5. The main frame and its layout.
@@ -94,6 +94,13 @@ bool CEnclosureApp::InitInstance() {
     frame->SetHelpFilePath(m_helpFilePath);
     frame->SetPreviewPages(m_previewPages);
     frame->SetAnalysisGeometry(m_analysisWindow);
+    if (platform::WorkbenchEnabled()) {
+        frame->SetDefaultUnits(
+            profile.GetInt(QLatin1String(platform::ProfileSettings::kSettingsSection),
+                           QLatin1String(platform::ProfileSettings::kUnitsEntry), 0) == 1
+                ? DesignUnits::Metric
+                : DesignUnits::Form);
+    }
     if (!frame->Create()) {
         delete frame;
         return false;
@@ -110,8 +117,11 @@ bool CEnclosureApp::InitInstance() {
     platform::SetMainWindow(frame);
     // 7. The first form window; its attract screen is modal, so this waits for the user.
     frame->OpenDocumentFile({});
-    // 8. The launch asks for nothing else, so the frame comes back to its normal size.
-    frame->showNormal();
+    // 8. The launch asks for nothing else, so the frame comes back to its normal size; the
+    // workbench keeps the size the frame has.
+    if (!platform::WorkbenchEnabled()) {
+        frame->showNormal();
+    }
     frame->repaint();
     return true;
 }
@@ -132,8 +142,13 @@ bool CEnclosureApp::SaveProfileSettings() {
     if (Frame()) {
         m_analysisWindow = Frame()->AnalysisGeometry();
     }
-    return platform::ProfileSettings{m_recentFiles, m_previewPages, m_analysisWindow}.Save(
-        m_profilePath);
+    platform::ProfileSettings settings{m_recentFiles, m_previewPages, std::nullopt,
+                                       m_analysisWindow};
+    // Only a choice made from the Units menu is kept, so a run that chose none writes nothing.
+    if (platform::WorkbenchEnabled() && Frame() && Frame()->UnitsChosen()) {
+        settings.units = static_cast<int>(Frame()->DefaultUnits());
+    }
+    return settings.Save(m_profilePath);
 }
 
 }  // namespace dovrek::shell

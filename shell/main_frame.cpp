@@ -65,9 +65,6 @@ constexpr TypeCommand kTypeCommands[] = {
     {ID_ENCLOSURE_REFLEX, EnclosureType::BandPass},
 };
 
-// The order a form window was opened in, from 1.
-constexpr const char* kFormNumber = "dovrekFormNumber";
-
 // True when two names lead to the same file.
 bool SameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) {
@@ -81,6 +78,16 @@ bool SameFile(const QString& a, const QString& b) {
         return ca == cb;
     }
     return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// The name a form window's design goes by: its file's name without the extension, or
+// "Design N" while it has no file.
+QString DesignNameOf(const QString& path) {
+    return QFileInfo(path).completeBaseName();
+}
+
+QString DesignNameOf(int number) {
+    return QStringLiteral("Design %1").arg(number);
 }
 
 }  // namespace
@@ -106,11 +113,27 @@ const CMainFrame::Handler* CMainFrame::FindHandler(int command) {
         {ID_HELP_USING, &CMainFrame::OnHelpUsing, false},
         {ID_CONTEXT_HELP, &CMainFrame::OnContextHelp, false},
         {ID_HELP, &CMainFrame::OnHelp, false},
+        // Only the workbench's menus carry these.
+        {ID_FILE_SAVE_AS, &CMainFrame::OnFileSaveAs, true},
+        {ID_FILE_CLOSE, &CMainFrame::OnFileClose, true},
+        {ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade, true},
+        {ID_WINDOW_TILE_HORZ, &CMainFrame::OnWindowTile, true},
+        {ID_UNITS_FORM, &CMainFrame::OnUnitsForm, true},
+        {ID_UNITS_METRIC, &CMainFrame::OnUnitsMetric, true},
     };
+    static const Handler kRecentFile{0, &CMainFrame::OnRecentFile, false};
+    static const Handler kWindowForm{0, &CMainFrame::OnWindowForm, true};
     for (const Handler& h : kHandlers) {
         if (h.command == command) {
             return &h;
         }
+    }
+    if (command >= ID_FILE_MRU_FILE1 &&
+        command < ID_FILE_MRU_FILE1 + platform::RecentFileList::kSize) {
+        return &kRecentFile;
+    }
+    if (command >= ID_WINDOW_FORM1 && command < ID_WINDOW_FORM1 + kWindowListSize) {
+        return &kWindowForm;
     }
     return nullptr;
 }
@@ -119,18 +142,6 @@ CMainFrame::CMainFrame(platform::RecentFileList& recentFiles) : m_recentFiles(re
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    // Until designs carry names of their own, a form is known by its file, and an untitled
-    // one by the order it was opened in, so that compared designs can be told apart.
-    analysis::SetDesignNamer([](const form::CBackView& view) {
-        const CBackFrame* child = CBackFrame::Of(&view);
-        if (!child) {
-            return QString();
-        }
-        const CBackDoc& doc = child->GetDocument();
-        return doc.PathName().isEmpty() ? doc.Title() + QLatin1Char(' ') +
-                                              QString::number(child->property(kFormNumber).toInt())
-                                        : doc.Title();
-    });
     // The caption is the program's name alone, whatever form is active.
     setWindowTitle(platform::String(IDR_MAINFRAME));
     setWindowIcon(QIcon(platform::ToQString(IconPath(IDR_MAINFRAME))));
@@ -140,7 +151,10 @@ CMainFrame::CMainFrame(platform::RecentFileList& recentFiles) : m_recentFiles(re
     }
     CreateActions();
     ShowMenus(false);
-    if (const KeyTable* keys = FindKeyTable(IDR_MAINFRAME)) {
+    // Queued with the closing window's own signal: by then the MDI area no longer lists it.
+    connect(this, &CMainFrame::formsChanged, this, &CMainFrame::OfferOpenForms);
+    if (const KeyTable* keys =
+            FindKeyTable(platform::WorkbenchEnabled() ? IDR_WORKBENCH : IDR_MAINFRAME)) {
         m_keys =
             new platform::KeyTranslator(*keys, this, [this](int command) { RunCommand(command); });
     }
@@ -150,7 +164,6 @@ CMainFrame::CMainFrame(platform::RecentFileList& recentFiles) : m_recentFiles(re
 }
 
 CMainFrame::~CMainFrame() {
-    analysis::SetDesignNamer(nullptr);
     LeaveHelpMode();
     CloseHelp();
     // Our parts notify us while the base class takes them down; by then we are gone.
@@ -185,8 +198,12 @@ void CMainFrame::CreateActions() {
     const platform::ActionFor actionFor = [this](int command, const QString& text) {
         return MakeAction(command, text);
     };
+    const bool workbench = platform::WorkbenchEnabled();
+    const int frameMenu = workbench ? IDR_WORKBENCH_FRAME : IDR_MAINFRAME;
+    const int formMenu = workbench ? IDR_WORKBENCH : IDR_BACKTYPE;
+    const int keyTable = workbench ? IDR_WORKBENCH : IDR_MAINFRAME;
     for (auto [id, menus] :
-         {std::pair{IDR_MAINFRAME, &m_frameMenus}, std::pair{IDR_BACKTYPE, &m_formMenus}}) {
+         {std::pair{frameMenu, &m_frameMenus}, std::pair{formMenu, &m_formMenus}}) {
         if (const Menu* menu = FindMenu(id)) {
             *menus = platform::BuildMenus(*menu, this, actionFor);
         }
@@ -197,9 +214,20 @@ void CMainFrame::CreateActions() {
             }
         }
     }
-    if (const KeyTable* keys = FindKeyTable(IDR_MAINFRAME)) {
+    if (const KeyTable* keys = FindKeyTable(keyTable)) {
         for (const KeyBinding& b : keys->bindings) {
             MakeAction(b.command, {});
+        }
+    }
+    if (workbench) {
+        auto* units = new QActionGroup(this);
+        for (const int command : {ID_UNITS_FORM, ID_UNITS_METRIC}) {
+            QAction* action = MakeAction(command, {});
+            action->setCheckable(true);
+            units->addAction(action);
+        }
+        for (int i = 0; i < kWindowListSize; ++i) {
+            MakeAction(ID_WINDOW_FORM1 + i, {})->setCheckable(true);
         }
     }
     m_enclosureType = new QActionGroup(this);
@@ -219,6 +247,7 @@ bool CMainFrame::Create() {
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
         ShowMenus(ActiveChild() != nullptr);
         UpdateActions();
+        UpdateCaption();
     });
 
     m_wndToolBar = new platform::CommandToolBar(IDW_TOOLBAR, this);
@@ -231,6 +260,10 @@ bool CMainFrame::Create() {
             return MakeAction(command, platform::ToQString(CommandText(command)));
         })) {
         return false;
+    }
+    // The button's word is the command's "Help"; a screen reader hears what it does.
+    if (QWidget* button = m_wndToolBar->widgetForAction(Action(ID_CONTEXT_HELP))) {
+        button->setAccessibleName(QStringLiteral("Help mode"));
     }
     m_wndStatusBar = new platform::FrameStatusBar(IDW_STATUS_BAR, this);
     setStatusBar(m_wndStatusBar);
@@ -271,6 +304,16 @@ QList<CBackFrame*> CMainFrame::Children() const {
     return children;
 }
 
+QList<form::CBackView*> CMainFrame::Views() const {
+    QList<form::CBackView*> views;
+    for (CBackFrame* child : Children()) {
+        if (form::CBackView* view = child->View()) {
+            views.append(view);
+        }
+    }
+    return views;
+}
+
 void CMainFrame::UpdateActions() {
     const form::CBackView* view = ActiveView();
     for (const auto& [command, action] : m_actions) {
@@ -285,6 +328,34 @@ void CMainFrame::UpdateActions() {
             }
         }
     }
+    if (platform::WorkbenchEnabled()) {
+        const QStringList& recent = m_recentFiles.Files();
+        for (int i = 0; i < platform::RecentFileList::kSize; ++i) {
+            QAction* action = Action(ID_FILE_MRU_FILE1 + i);
+            action->setVisible(i < recent.size());
+            if (i < recent.size()) {
+                action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
+                    QDir::toNativeSeparators(recent[i]).replace(QLatin1Char('&'),
+                                                                QStringLiteral("&&"))));
+            }
+        }
+        const QList<CBackFrame*> children = Children();
+        for (int i = 0; i < kWindowListSize; ++i) {
+            QAction* action = Action(ID_WINDOW_FORM1 + i);
+            const bool listed = i < children.size() && children[i]->View();
+            action->setVisible(listed);
+            if (listed) {
+                QString name = children[i]->View()->DesignName();
+                action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
+                    name.replace(QLatin1Char('&'), QStringLiteral("&&"))));
+                action->setChecked(children[i] == ActiveChild());
+            }
+        }
+        if (view) {
+            Action(view->ShownUnits() == DesignUnits::Metric ? ID_UNITS_METRIC : ID_UNITS_FORM)
+                ->setChecked(true);
+        }
+    }
     Action(ID_VIEW_TOOLBAR)->setChecked(m_wndToolBar && !m_wndToolBar->isHidden());
     Action(ID_VIEW_STATUS_BAR)->setChecked(m_wndStatusBar && !m_wndStatusBar->isHidden());
 }
@@ -297,6 +368,7 @@ void CMainFrame::Dispatch(int command) {
             ShowHelpTopic(HelpTopicForCommand(command));
         }
     } else if (const Handler* handler = FindHandler(command)) {
+        m_command = command;
         (this->*handler->slot)();
     }
     if (self) {
@@ -364,26 +436,36 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
         delete child;
         return nullptr;
     }
-    child->setProperty(kFormNumber, ++m_formsOpened);
     if (!path.isEmpty()) {
         child->GetDocument().SetPathName(path);
         m_recentFiles.Add(child->GetDocument().PathName());
     }
+    child->View()->SetDesignName(path.isEmpty() ? DesignNameOf(++m_designCount)
+                                                : DesignNameOf(path));
+    child->SetCloseQuestion([this](CBackFrame& closing) { return MayCloseDesign(closing); });
     m_mdiArea->addSubWindow(child, child->windowFlags());
     child->setSystemMenu(nullptr);
-    // The analysis windows' compare lists follow the forms that open and close.
-    connect(child, &QObject::destroyed, this, [this] {
-        QMetaObject::invokeMethod(this, &CMainFrame::OfferOpenForms, Qt::QueuedConnection);
-    });
-    QMetaObject::invokeMethod(this, &CMainFrame::OfferOpenForms, Qt::QueuedConnection);
+    connect(child, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateCaption);
+    connect(child->View(), &form::CBackView::designNameChanged, this, &CMainFrame::UpdateCaption);
+    connect(child->View(), &form::CBackView::modifiedChanged, this, &CMainFrame::UpdateCaption);
+    // Queued: while the window goes, the MDI area may still list it.
+    connect(child, &QObject::destroyed, this, &CMainFrame::formsChanged, Qt::QueuedConnection);
+    // The analysis windows' compare lists and captions follow the forms and their names.
+    connect(child->View(), &form::CBackView::designNameChanged, this, &CMainFrame::OfferOpenForms);
+    emit formsChanged();
+    // The workbench greets once, at start-up; later forms open straight away.
+    child->View()->SetAttractAtFirstDisplay(!platform::WorkbenchEnabled() || !m_greeted);
+    m_greeted = true;
     QPointer<CBackFrame> guard(child);
     child->View()->InitialUpdate();
     if (!guard) {
         return nullptr;
     }
+    child->View()->SetShownUnits(m_units);
     if (file.design) {
         child->View()->ShowDesign(*file.design);
     }
+    child->View()->SetModified(false);
     if (!child->isVisible()) {
         child->show();
     }
@@ -408,6 +490,13 @@ QString CMainFrame::PromptForFileName(platform::FileDialogKind kind, const QStri
         return m_prompt(owner, kind, suggested);
     }
     const std::unique_ptr<QFileDialog> dialog = platform::MakeFileDialog(owner, kind, suggested);
+    if (platform::WorkbenchEnabled()) {
+        dialog->setNameFilters(
+            {platform::String(IDS_DESIGNS_FILTER), QStringLiteral("All files (*)")});
+        if (kind == platform::FileDialogKind::SaveAs) {
+            dialog->setDefaultSuffix(QStringLiteral("dovrek"));
+        }
+    }
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return {};
     }
@@ -424,7 +513,10 @@ void CMainFrame::ReportFileError(int formatId, const QString& path, const QStrin
 
 bool CMainFrame::SaveAs(CBackFrame& child) {
     CBackDoc& doc = child.GetDocument();
-    const QString suggested = doc.PathName().isEmpty() ? doc.Title() : doc.PathName();
+    QString suggested = doc.PathName().isEmpty() ? doc.Title() : doc.PathName();
+    if (doc.PathName().isEmpty() && platform::WorkbenchEnabled() && child.View()) {
+        suggested = child.View()->DesignName();
+    }
     const QString path = PromptForFileName(platform::FileDialogKind::SaveAs, suggested);
     return !path.isEmpty() && SaveTo(child, path);
 }
@@ -437,8 +529,26 @@ bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
     CBackDoc& doc = child.GetDocument();
     doc.SetPathName(path);
     m_recentFiles.Add(doc.PathName());
-    OfferOpenForms();  // the form is now known by its file's name
+    child.View()->SetDesignName(DesignNameOf(path));
+    child.View()->SetModified(false);
     return true;
+}
+
+QString CMainFrame::Caption() const {
+    const QString program = platform::String(IDR_MAINFRAME);
+    const CBackFrame* child = ActiveChild();
+    if (!child || !child->View()) {
+        return program;
+    }
+    return QStringLiteral("%1 - [%2%3]")
+        .arg(program, child->View()->DesignName(),
+             child->View()->IsModified() ? QStringLiteral("*") : QString());
+}
+
+void CMainFrame::UpdateCaption() {
+    if (platform::WorkbenchEnabled()) {
+        setWindowTitle(Caption());
+    }
 }
 
 void CMainFrame::OnFileNew() {
@@ -462,6 +572,85 @@ void CMainFrame::OnFileSave() {
     } else {
         SaveTo(*child, child->GetDocument().PathName());
     }
+}
+
+void CMainFrame::OnFileSaveAs() {
+    if (CBackFrame* child = ActiveChild()) {
+        SaveAs(*child);
+    }
+}
+
+void CMainFrame::OnFileClose() {
+    if (CBackFrame* child = ActiveChild()) {
+        child->close();
+    }
+}
+
+void CMainFrame::OnRecentFile() {
+    const int index = m_command - ID_FILE_MRU_FILE1;
+    const QStringList& recent = m_recentFiles.Files();
+    if (index < 0 || index >= recent.size()) {
+        return;
+    }
+    const QString path = recent[index];
+    if (!QFileInfo::exists(path)) {
+        ReportFileError(IDS_FAILED_TO_OPEN_DOC, path, CBackDoc::Open(path).why);
+        m_recentFiles.Remove(path);
+        return;
+    }
+    OpenDocumentFile(path);
+}
+
+void CMainFrame::OnWindowCascade() {
+    m_mdiArea->cascadeSubWindows();
+}
+
+void CMainFrame::OnWindowTile() {
+    m_mdiArea->tileSubWindows();
+}
+
+void CMainFrame::OnWindowForm() {
+    const QList<CBackFrame*> children = Children();
+    const int index = m_command - ID_WINDOW_FORM1;
+    if (index >= 0 && index < children.size()) {
+        ActivateChild(children[index]);
+    }
+}
+
+void CMainFrame::OnUnitsForm() {
+    if (form::CBackView* view = ActiveView()) {
+        view->SetShownUnits(DesignUnits::Form);
+    }
+    m_units = DesignUnits::Form;
+    m_unitsChosen = true;
+}
+
+void CMainFrame::OnUnitsMetric() {
+    if (form::CBackView* view = ActiveView()) {
+        view->SetShownUnits(DesignUnits::Metric);
+    }
+    m_units = DesignUnits::Metric;
+    m_unitsChosen = true;
+}
+
+bool CMainFrame::MayCloseDesign(CBackFrame& child) {
+    form::CBackView* view = child.View();
+    if (m_closingAll || !platform::WorkbenchEnabled() || !view || !view->IsModified()) {
+        return true;
+    }
+    ActivateChild(&child);
+    const QString text = platform::String(IDS_SAVE_CHANGES).arg(view->DesignName());
+    switch (platform::AskToSave(this, text.toStdString())) {
+        case platform::SaveChoice::Save:
+            return child.GetDocument().SaveNeedsName()
+                       ? SaveAs(child)
+                       : SaveTo(child, child.GetDocument().PathName());
+        case platform::SaveChoice::Discard:
+            return true;
+        case platform::SaveChoice::Cancel:
+            break;
+    }
+    return false;
 }
 
 void CMainFrame::OnAppExit() {
@@ -586,6 +775,14 @@ void CMainFrame::OnViewStatusBar() {
 }
 
 bool CMainFrame::event(QEvent* event) {
+    // The MDI area writes its own caption for a maximized form window, naming it twice or
+    // without its mark; the workbench's caption is always ours.
+    if (event->type() == QEvent::WindowTitleChange && platform::WorkbenchEnabled() &&
+        windowTitle() != Caption()) {
+        QMainWindow::event(event);
+        setWindowTitle(Caption());
+        return true;
+    }
     if (event->type() == QEvent::StatusTip) {
         SetMessageText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
@@ -599,10 +796,19 @@ QMenu* CMainFrame::createPopupMenu() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     LeaveHelpMode();
-    // Documents never change, so every form window closes without a question.
+    // Outside the workbench documents never change, so every form window closes without a
+    // question; the workbench asks for each changed one first, and Cancel keeps them all.
+    for (CBackFrame* child : Children()) {
+        if (!MayCloseDesign(*child)) {
+            event->ignore();
+            return;
+        }
+    }
+    m_closingAll = true;
     for (CBackFrame* child : Children()) {
         child->close();
     }
+    m_closingAll = false;
     CloseHelp();
     event->accept();
     if (platform::MainWindow() == this) {

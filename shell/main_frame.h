@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/tuning.h"
 #include "platform/file_dialog.h"
 #include "platform/help.h"
 #include "platform/profile.h"
@@ -57,6 +58,9 @@ public:
     CBackFrame* ActiveChild() const;
     form::CBackView* ActiveView() const;
     QList<CBackFrame*> Children() const;
+    // The design forms of the open form windows, in the order the windows were opened;
+    // formsChanged follows every window opened or closed.
+    QList<form::CBackView*> Views() const;
     QMdiArea* MdiArea() const { return m_mdiArea; }
 
     // The action of a command, or nullptr when no menu, button or key has it.
@@ -101,6 +105,15 @@ public:
     using PreviewHook = std::function<void(analysis::CSheetPreview&)>;
     void SetPreviewHook(PreviewHook hook) { m_previewHook = std::move(hook); }
 
+    // The workbench's units for form windows opened from now on (the profile's choice), and
+    // whether the user chose them from the Units menu since.
+    void SetDefaultUnits(DesignUnits units) { m_units = units; }
+    DesignUnits DefaultUnits() const { return m_units; }
+    bool UnitsChosen() const { return m_unitsChosen; }
+
+signals:
+    void formsChanged();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,14 +131,29 @@ private:
     // The message of formatId for path, and a line that says why when there is one.
     void ReportFileError(int formatId, const QString& path, const QString& why = {});
     void ActivateChild(CBackFrame* child);
+    // The workbench's frame caption names the active design and marks it while changed.
+    QString Caption() const;
+    void UpdateCaption();
     bool SaveAs(CBackFrame& child);
     // Writes the child's design to path, which it then belongs to; reports a failure.
     bool SaveTo(CBackFrame& child, const QString& path);
+
+    // The workbench's question before a changed design goes: true when it may go (saved, or
+    // its changes discarded), false when the user cancelled or the save failed.
+    bool MayCloseDesign(CBackFrame& child);
 
     // The slots of the commands.
     void OnFileNew();
     void OnFileOpen();
     void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileClose();
+    void OnRecentFile();
+    void OnWindowCascade();
+    void OnWindowTile();
+    void OnWindowForm();
+    void OnUnitsForm();
+    void OnUnitsMetric();
     void OnAppExit();
     void OnAppAbout();
     void OnEnclosureSealed();
@@ -167,9 +195,14 @@ private:
     QPointer<platform::HelpViewer> m_help;
     FileNamePrompt m_prompt;
     int m_previewPages = 0;
-    int m_formsOpened = 0;
     QByteArray m_analysisGeometry;
     PreviewHook m_previewHook;
+    int m_designCount = 0;  // the N of "Design N" for the next new form window
+    int m_command = 0;      // the command being dispatched, for slots that serve several
+    bool m_closingAll = false;
+    bool m_greeted = false;  // the first form window's attract screen has been shown
+    DesignUnits m_units = DesignUnits::Form;  // what new form windows start with
+    bool m_unitsChosen = false;
 };
 
 }  // namespace dovrek::shell

@@ -1,5 +1,7 @@
 #include "utilities/convert_dlg.h"
 
+#include <QGroupBox>
+
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "resources/ids.h"
@@ -56,6 +58,21 @@ void CConvertDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Text(res::IDC_FEETINCHES_SOURCE_UNIT, m_strFeetInchesSourceUnit);
     dx.Text(res::IDC_LITERSFEET_SOURCE_UNIT, m_strLitersFeetSourceUnit);
     dx.Text(res::IDC_LITERSFEET_SOURCE, m_strLitersFeetSource);
+}
+
+QString CConvertDlg::SpokenName(int id, const QString& label) const {
+    const bool source = id == res::IDC_FEETINCHES_SOURCE || id == res::IDC_LITERSFEET_SOURCE;
+    const bool result = id == res::IDC_FEETINCHES_RESULT || id == res::IDC_LITERSFEET_RESULT;
+    const QWidget* edit = GetDlgItem(id);
+    if ((!source && !result) || !edit || !Surface()) {
+        return label;
+    }
+    QString group;
+    for (const QGroupBox* box : Surface()->findChildren<QGroupBox*>()) {
+        group = box->geometry().contains(edit->geometry()) ? box->title() : group;
+    }
+    return QStringLiteral("%1 (%2) %3")
+        .arg(source ? QStringLiteral("From") : QStringLiteral("To"), group, label);
 }
 
 bool CConvertDlg::OnInitDialog() {

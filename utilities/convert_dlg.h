@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "engine/volume_math.h"
 #include "idle/idle_timer.h"
 #include "platform/dialog.h"
-#include "engine/volume_math.h"
 
 namespace dovrek::utilities {
 
@@ -34,6 +34,8 @@ protected:
     void OnEditChange(int id) override;
     void OnClicked(int id) override;
     void OnTimer(int id) override;
+    // Two edits of the dialog show the same unit: each is named with its side and group.
+    QString SpokenName(int id, const QString& label) const override;
 
 private:
     struct Group;

@@ -178,13 +178,13 @@ void AnalysisWindowTest::opensOnceBesideItsFormAndClosesWithIt() {
     CAnalysisWindow* window = OpenAnalysis(s);
     QVERIFY(window);
     QVERIFY(window->isWindow() && window->isVisible() && !window->isModal());
-    QCOMPARE(window->windowTitle(), QString("Analysis: Untitled 1"));
+    QCOMPARE(window->windowTitle(), QString("Analysis: Design 1"));
     QCOMPARE(OpenAnalysis(s), window);
     QCOMPARE(AnalysisWindows().size(), 1);
     // Saved, the design goes by its file's name.
     s.answers << s.dir.filePath("door.box");
     s.Key(Qt::Key_S);
-    QCOMPARE(window->windowTitle(), QString("Analysis: door.box"));
+    QCOMPARE(window->windowTitle(), QString("Analysis: door"));
     QPointer<CAnalysisWindow> guard(window);
     s.frame()->ActiveChild()->close();
     QTRY_VERIFY(!guard);
@@ -251,7 +251,7 @@ void AnalysisWindowTest::summaryCsvAndSvgAreTheCommandLines() {
              Calc(design + responseOptions + QStringList{"--csv"}).out);
 
     const Run plot = Calc(QStringList{"plot", "--designs", "-", "--output", "-"} + responseOptions,
-                          PlotLine(d, "Untitled 1"));
+                          PlotLine(d, "Design 1"));
     QCOMPARE(plot.status, 0);
     const QString svgPath = s.dir.filePath("chart.svg");
     const QString csvPath = s.dir.filePath("data.csv");
@@ -310,14 +310,17 @@ void AnalysisWindowTest::followsItsFormsCalculates() {
     Calculate(s.view(), d);
     const QString first = window->Summary();
     QVERIFY(first.contains("Half power: "));
-    QCOMPARE(window->Content().designs, std::vector<std::string>{"Untitled 1"});
+    QCOMPARE(window->Content().designs, std::vector<std::string>{"Design 1"});
 
     // Rejected: the analysis stays, with why it was not redone.
     d.options[0].second = "2.2.6";
     Calculate(s.view(), d);
     QCOMPARE(s.Messages().size(), std::size_t(1));
     QCOMPARE(window->Summary(), first);
-    QCOMPARE(window->Notice(), "Not recalculated: " + QString::fromStdString(s.Messages().front()));
+    // The form names the field under its message; the window gives the message.
+    QCOMPARE(
+        window->Notice(),
+        "Not recalculated: " + QString::fromStdString(s.Messages().front()).section('\n', 0, 0));
     // Incomplete: the same, with the command line's words.
     d.options[0].second = "";
     Calculate(s.view(), d);
@@ -352,19 +355,19 @@ void AnalysisWindowTest::comparesTheOpenFormsTicked() {
     s.frame()->MdiArea()->setActiveSubWindow(first);
     CAnalysisWindow* window = OpenAnalysis(s);
     QTRY_COMPARE(window->CompareList()->count(), 2);
-    QCOMPARE(window->CompareList()->item(0)->text(), QString("Untitled 2"));
-    QCOMPARE(window->CompareList()->item(1)->text(), QString("Untitled 3"));
+    QCOMPARE(window->CompareList()->item(0)->text(), QString("Design 2"));
+    QCOMPARE(window->CompareList()->item(1)->text(), QString("Design 3"));
     QCOMPARE(window->Content().designs.size(), std::size_t(1));
 
     window->SetSetting("power", "500");
     window->SetCompared(second->View(), true);
     window->CompareList()->item(1)->setCheckState(Qt::Checked);
     QCOMPARE(window->Content().designs,
-             (std::vector<std::string>{"Untitled 1", "Untitled 2", "Untitled 3"}));
+             (std::vector<std::string>{"Design 1", "Design 2", "Design 3"}));
     // Three designs on one chart: what plot draws from the same three lines.
     const Run plot = Calc({"plot", "--designs", "-", "--power", "500", "--output", "-"},
-                          PlotLine(sealed, "Untitled 1") + PlotLine(vented, "Untitled 2") +
-                              PlotLine(bandpass, "Untitled 3"));
+                          PlotLine(sealed, "Design 1") + PlotLine(vented, "Design 2") +
+                              PlotLine(bandpass, "Design 3"));
     QCOMPARE(QByteArray::fromStdString(window->Svg()), plot.out);
 
     // A compared form's Calculate redraws this window.
@@ -375,12 +378,13 @@ void AnalysisWindowTest::comparesTheOpenFormsTicked() {
     QVERIFY(window->Svg() != before);
 
     // A closed form leaves the list and the chart.
+    s.messages.SetSaveAnswer(platform::SaveChoice::Discard);
     second->close();
     QTRY_COMPARE(window->CompareList()->count(), 1);
-    QCOMPARE(window->Content().designs, (std::vector<std::string>{"Untitled 1", "Untitled 3"}));
+    QCOMPARE(window->Content().designs, (std::vector<std::string>{"Design 1", "Design 3"}));
     s.Key(Qt::Key_N);
     QTRY_COMPARE(window->CompareList()->count(), 2);
-    QCOMPARE(window->CompareList()->item(1)->text(), QString("Untitled 4"));
+    QCOMPARE(window->CompareList()->item(1)->text(), QString("Design 4"));
     QCOMPARE(window->CompareList()->item(1)->checkState(), Qt::Unchecked);
 }
 
@@ -413,7 +417,7 @@ void AnalysisWindowTest::cursorTableAndDescriptionReadTheCurves() {
     }
     QVERIFY(readout);
     // The response command's first row.
-    QCOMPARE(readout->text(), QString("10.00 Hz\nUntitled 1: Response -31.30 dB, SPL 76.45 dB"));
+    QCOMPARE(readout->text(), QString("10.00 Hz\nDesign 1: Response -31.30 dB, SPL 76.45 dB"));
 
     QTableWidget* table = window->Table();
     const QStringList rows = QString::fromStdString(window->Csv()).split('\n', Qt::SkipEmptyParts);
@@ -521,7 +525,7 @@ void AnalysisWindowTest::sheetPrintsToPdfWithTheCutListOfTheCommand() {
     QTRY_VERIFY(window->isActiveWindow());
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(saved);
-    QCOMPARE(title, QString("Print Preview: Untitled 1"));
+    QCOMPARE(title, QString("Print Preview: Design 1"));
     QCOMPARE(viewMode, int(QPrintPreviewWidget::FacingPagesView));
     const QByteArray pdf = testfiles::ReadAll(pdfPath);
     QVERIFY(pdf.startsWith("%PDF-"));

@@ -1,5 +1,6 @@
 // The response curve in the design form: off unless asked for, and then the normalised
 // response of the last completed calculation on the template's reserved axes.
+#include <QAccessible>
 #include <QLabel>
 #include <cmath>
 
@@ -133,6 +134,28 @@ private slots:
         f->Command(ID_ENCLOSURE_VENTED);
         QVERIFY(curve->Response().empty());
         QCOMPARE(DarkPixels(*f->view->ResponseCurve()), empty);
+    }
+
+    void screenReadersHearOneNamedGraphic() {
+        Start(true);
+        CResponseCurve* curve = f->view->ResponseCurve();
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(curve);
+        QVERIFY(heard);
+        QCOMPARE(heard->role(), QAccessible::Graphic);
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Frequency Response Curve"));
+        QCOMPARE(heard->childCount(), 0);
+        // The tick labels belong to the picture, not to the form.
+        QAccessibleInterface* form = QAccessible::queryAccessibleInterface(f->view->Surface());
+        for (int i = 0; i < form->childCount(); ++i) {
+            const QString name = form->child(i)->text(QAccessible::Name);
+            QVERIFY2(name != "-30" && name != "1000", qPrintable(name));
+        }
+        CalculateSealed();
+        // Qtc 0.707 is Butterworth: half power at Fs Qtc / Qts = 30 x 0.707 / 0.35 = 60.60 Hz
+        // (the model's search ends within a hundredth), and no peak above the passband.
+        const QString said = heard->text(QAccessible::Description);
+        QVERIFY2(said.startsWith("Half-power point 60.6") && said.contains(" Hz, peak -0.00 dB"),
+                 qPrintable(said));
     }
 
     void aDesignWithoutAPhysicalBoxClearsTheCurve() {

@@ -93,7 +93,7 @@ const std::map<QString, QStringList> kHeard = {
     {"about",
      {
          u"dialog|About Vantrel|"_s,
-         u"image||"_s,
+         u"image|DOVREK DESIGN|"_s,
          u"label|For information regarding upgrades|"_s,
          u"label|to this program, call or write:|"_s,
          u"label|Kestovar Acoustics Ltd.|"_s,
@@ -119,12 +119,13 @@ const std::map<QString, QStringList> kHeard = {
          u"dialog|Convert Units|"_s,
          u"grouping|liters <--> cu. ft.|"_s,
          u"grouping|cu. ft. <--> cu. in.|"_s,
-         u"text|cu. ft.|"_s,
-         u"text|cu. in.|"_s,
+         // Two edits show "cu. ft.": each is named with its side and group.
+         u"text|From (cu. ft. <--> cu. in.) cu. ft.|"_s,
+         u"text|To (cu. ft. <--> cu. in.) cu. in.|"_s,
          u"radio button|cu. ft. --> cu. in.|"_s,
          u"radio button|cu. in. --> cu. ft.|"_s,
-         u"text|liters|"_s,
-         u"text|cu. ft.|"_s,
+         u"text|From (liters <--> cu. ft.) liters|"_s,
+         u"text|To (liters <--> cu. ft.) cu. ft.|"_s,
          u"radio button|liters --> cu. ft.|"_s,
          u"radio button|cu. ft. --> liters|"_s,
          u"push button|OK|"_s,
@@ -348,7 +349,7 @@ private slots:
         QCOMPARE(prompts, 13);  // every item of the form's menus
         QCOMPARE(heard, (QStringList{"push button|Dimensions", "push button|Conversion",
                                      "push button|Print", "push button|About Dovrek",
-                                     "push button|Help"}));
+                                     "push button|Help mode"}));
         QCOMPARE(tips,
                  (QStringList{"Dimensions|Determine dimensions for an enclosure of a given volume.",
                               "Conversion|Convert between different unit types.", "Print|",

@@ -44,14 +44,6 @@ Shown ShownBy(form::CBackView* view) {
     return shown;
 }
 
-void Type(form::CBackView* view, int id, const QString& text) {
-    auto* edit = view->Item<QLineEdit>(id);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 void Click(form::CBackView* view, int id) {
     QTest::mouseClick(view->GetDlgItem(id), Qt::LeftButton);
 }

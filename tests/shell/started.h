@@ -66,4 +66,13 @@ struct Started {
     std::vector<std::string> Messages() const { return messages.Texts(); }
 };
 
+// Replaces what a field of the form shows by typing, as a user does.
+inline void Type(form::CBackView* view, int id, const QString& text) {
+    auto* edit = view->Item<QLineEdit>(id);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
 }  // namespace shelltest

@@ -29,11 +29,12 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$exe" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-frame=$(timeout 30 xdotool search --sync --name '^Dovrek Windows Application$' | head -n 1) ||
+frame=$(timeout 30 xdotool search --sync --name 'Dovrek Windows Application' | head -n 1) ||
   true
 [ -n "$frame" ] || fail "the frame never mapped"
 
-# The attract screen is up first; Return closes it and leaves the focus in Vas. There is no
+# The attract screen is up first (the workbench captions the frame with the design's name
+# too); Return closes it and leaves the focus in Vas. There is no
 # window manager here to give windows the focus, so the keys say where they go.
 attract=
 for _ in $(seq 50); do
@@ -72,6 +73,16 @@ done
 
 xdotool windowfocus --sync "$frame" key --clearmodifiers alt+f
 xdotool key x
+# The calculated design is unsaved: Discard it (alt+d) when the question comes.
+for _ in $(seq 25); do
+  kill -0 "$pid" 2>/dev/null || break
+  ask=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$frame" | head -n 1) || true
+  if [ -n "$ask" ]; then
+    xdotool windowfocus --sync "$ask" key --clearmodifiers alt+d
+    break
+  fi
+  sleep 0.2
+done
 set +e
 timeout 20 tail --pid="$pid" -f /dev/null
 wait "$pid"

@@ -131,4 +131,9 @@ void MessageRecorder::Show(QWidget* owner, std::string_view text, std::string_vi
     }
 }
 
+int MessageRecorder::AskToSave(QWidget* owner, std::string_view text, std::string_view caption) {
+    Show(owner, text, caption);
+    return static_cast<int>(m_saveAnswer);
+}
+
 }  // namespace dovrek::platform

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/hooks.h"
+#include "platform/message_box.h"
 
 namespace dovrek::platform {
 
@@ -100,11 +101,17 @@ public:
     std::vector<std::string> Texts() const;
     void Clear() { m_messages.clear(); }
 
+    // How the workbench's save question is answered, recorded as a message: Cancel unless
+    // set.
+    void SetSaveAnswer(SaveChoice answer) { m_saveAnswer = answer; }
+
     void Show(QWidget* owner, std::string_view text, std::string_view caption) override;
+    int AskToSave(QWidget* owner, std::string_view text, std::string_view caption) override;
 
 private:
     std::vector<Message> m_messages;
     std::function<void(const Message&)> m_action;
+    SaveChoice m_saveAnswer = SaveChoice::Cancel;
 };
 
 }  // namespace dovrek::platform
