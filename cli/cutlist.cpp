@@ -365,6 +365,9 @@ void RefuseBoxWithoutRoom(const CutList& list, const CutListRequest& request,
         case CutListError::TooLarge:
             throw UsageError(designed ? "the design's box is too large to work out"
                                       : "option --volume: the box is too large to work out");
+        case CutListError::SlotUnsettled:
+            throw UsageError("option --slot-width: a slot vent of " + *parsed.Value("slot-width") +
+                             unit + " needs more room than any box of these sides gives it");
         case CutListError::None:
             break;
     }

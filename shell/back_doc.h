@@ -36,8 +36,8 @@ public:
     // a pipe or a device could block or consume data.
     static OpenedFile Open(const QString& path);
     // Writes `design` to `path` through a new file renamed over it; false when that fails,
-    // and `path` is then as it was.
-    static bool SaveTo(const QString& path, const DesignForm& design);
+    // with the reason in `why` ("No space left on device."), and `path` is then as it was.
+    static bool SaveTo(const QString& path, const DesignForm& design, QString* why = nullptr);
 
 private:
     QString m_pathName;

@@ -504,8 +504,13 @@ QString CMainFrame::PromptForFileName(platform::FileDialogKind kind, const QStri
 }
 
 void CMainFrame::ReportFileError(int formatId, const QString& path, const QString& why) {
-    QString text = platform::String(formatId).arg(QDir::toNativeSeparators(path));
-    if (!why.isEmpty()) {
+    const QString format = platform::String(formatId);
+    const QString shown = QDir::toNativeSeparators(path);
+    // A format with a place for the reason puts it there, the others end with it; both are
+    // filled at once, so that a "%2" in a file's name stays as it is.
+    const bool placed = format.contains(QLatin1String("%2"));
+    QString text = placed ? format.arg(shown, why) : format.arg(shown);
+    if (!placed && !why.isEmpty()) {
         text += QLatin1Char('\n') + why;
     }
     platform::ShowMessage(text.toStdString());
@@ -522,8 +527,9 @@ bool CMainFrame::SaveAs(CBackFrame& child) {
 }
 
 bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
-    if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen())) {
-        ReportFileError(IDS_FAILED_TO_SAVE_DOC, path);
+    QString why;
+    if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen(), &why)) {
+        ReportFileError(IDS_FAILED_TO_SAVE_DOC, path, why);
         return false;
     }
     CBackDoc& doc = child.GetDocument();
