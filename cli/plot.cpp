@@ -18,6 +18,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/design_job.h"
+#include "cli/driver_options.h"
 #include "cli/stream_io.h"
 #include "designio/design_file.h"
 #include "designio/design_reader.h"
@@ -430,8 +431,8 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     defs.push_back({"output", true});
     defs.push_back({"designs", true});
     defs.push_back({"panels", true});
-    const ParsedArgs parsed = ParseArgs(args, defs);
-    const std::optional<std::string> output = parsed.Value("output");
+    const ParsedArgs typed = ParseArgs(args, defs);
+    const std::optional<std::string> output = typed.Value("output");
     if (!output || output->empty()) {
         throw UsageError("plot needs --output FILE (or --output - for standard output)");
     }
@@ -440,10 +441,11 @@ int RunPlotCommand(std::span<const std::string_view> args) {
         throw UsageError("plot writes SVG: --output " + Quoted(*output) +
                          " must end in .svg (or be - for standard output)");
     }
-    PanelsOf(parsed);  // a bad list is refused before any design is read
-    if (const std::optional<std::string> file = parsed.Value("designs")) {
-        return PlotDesignFile(parsed, *file, *output);
+    PanelsOf(typed);  // a bad list is refused before any design is read
+    if (const std::optional<std::string> file = typed.Value("designs")) {
+        return PlotDesignFile(typed, *file, *output);
     }
+    const ParsedArgs parsed = WithDriver(typed);
     const EnclosureType type = EnclosureTypeArgument(parsed, "plot");
     const AnalysisSettings settings = AnalysisSettingsFromArgs(parsed);
 

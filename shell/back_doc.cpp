@@ -72,6 +72,7 @@ OpenedFile CBackDoc::Open(const QString& path) {
         case designio::DesignFileKind::Design:
             result.opened = true;
             result.design = read.design;
+            result.driver = read.driver;
             break;
         case designio::DesignFileKind::NotADesign:
             result.why = platform::ToQString(read.why);
@@ -80,9 +81,10 @@ OpenedFile CBackDoc::Open(const QString& path) {
     return result;
 }
 
-bool CBackDoc::SaveTo(const QString& path, const DesignForm& design, QString* why) {
+bool CBackDoc::SaveTo(const QString& path, const DesignForm& design, QString* why,
+                      const designio::Driver* driver) {
     const fileio::WriteResult written = fileio::WriteFileAtomically(
-        QFile::encodeName(path).toStdString(), designio::DesignFileText(design));
+        QFile::encodeName(path).toStdString(), designio::DesignFileText(design, driver));
     if (!written.ok && why != nullptr) {
         *why = QString::fromLocal8Bit(written.reason) + QLatin1Char('.');
     }

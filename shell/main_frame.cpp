@@ -18,6 +18,9 @@
 
 #include "analysis/analysis_window.h"
 #include "analysis/design_sheet.h"
+#include "designio/driver_library.h"
+#include "drivers/speaker_database_dlg.h"
+#include "engine/volume_math.h"
 #include "form/back_view.h"
 #include "platform/application.h"
 #include "platform/control_bars.h"
@@ -106,6 +109,7 @@ const CMainFrame::Handler* CMainFrame::FindHandler(int command) {
         {ID_FILE_PRINT, &CMainFrame::OnFilePrint, true, true},
         {ID_ENCLOSURE_DIMENSIONS, &CMainFrame::OnDimensions, true},
         {ID_ENCLOSURE_CONVERSION, &CMainFrame::OnConversion, true},
+        {ID_ENCLOSURE_SPEAKERDB, &CMainFrame::OnSpeakerDatabase, false},
         {ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar, false},
         {ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar, false},
         {ID_HELP_INDEX, &CMainFrame::OnHelpIndex, false},
@@ -321,6 +325,10 @@ void CMainFrame::UpdateActions() {
         action->setEnabled(handler && (!handler->needsForm || view) &&
                            (!handler->workbenchOnly || platform::WorkbenchEnabled()));
     }
+    // The driver library belongs to the workbench; without it the command stays as it was.
+    if (QAction* library = Action(ID_ENCLOSURE_SPEAKERDB)) {
+        library->setEnabled(platform::WorkbenchEnabled());
+    }
     if (view) {
         for (const TypeCommand& t : kTypeCommands) {
             if (t.type == view->GetEnclosureType()) {
@@ -464,6 +472,7 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     child->View()->SetShownUnits(m_units);
     if (file.design) {
         child->View()->ShowDesign(*file.design);
+        child->View()->SetHeldDriver(file.driver);
     }
     child->View()->SetModified(false);
     if (!child->isVisible()) {
@@ -528,7 +537,9 @@ bool CMainFrame::SaveAs(CBackFrame& child) {
 
 bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
     QString why;
-    if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen(), &why)) {
+    const std::optional<designio::Driver>& driver = child.View()->HeldDriver();
+    if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen(), &why,
+                          driver ? &*driver : nullptr)) {
         ReportFileError(IDS_FAILED_TO_SAVE_DOC, path, why);
         return false;
     }
@@ -761,6 +772,51 @@ void CMainFrame::OnFilePrint() {
 void CMainFrame::OnDimensions() {
     if (form::CBackView* view = ActiveView()) {
         view->OnDimensions();
+    }
+}
+
+void CMainFrame::OnSpeakerDatabase() {
+    if (!platform::WorkbenchEnabled()) {
+        return;
+    }
+    drivers::CSpeakerDatabaseDlg dialog(designio::DefaultLibraryPath(), this);
+    const QPointer<form::CBackView> view = ActiveView();
+    dialog.formTexts = [view]() -> drivers::FieldTexts {
+        if (!view) {
+            return {};
+        }
+        const DesignForm shown = view->DesignOnScreen();
+        // The design comes in the form's cubic feet whatever the form shows; the library
+        // keeps litres, by the converter's factor.
+        std::string vas = shown.m_strVas;
+        if (!vas.empty() && IsValidNumber(vas, NumberKind::Decimal)) {
+            const double litresPerCubicFoot =
+                FindConversionDirection(ConverterGroup::LitersFeet, 1)->factor;
+            vas = designio::RoundedText(ConvertDecimal(vas) * litresPerCubicFoot, 4);
+        }
+        return {
+            {"vas", vas}, {"fs", shown.m_strFs}, {"qes", shown.m_strQes}, {"qts", shown.m_strQts}};
+    };
+    dialog.SetFormAvailable(view != nullptr);
+    connect(&dialog, &drivers::CSpeakerDatabaseDlg::useInForm, this,
+            [this, view](const designio::Driver& driver) {
+                if (view) {
+                    view->HoldDriver(driver);
+                }
+                emit driverUsedInForm(driver);
+            });
+    platform::CenterOnOwner(&dialog);
+    const auto run = [&] {
+        if (m_speakerDatabaseHook) {
+            m_speakerDatabaseHook(dialog);
+        } else {
+            dialog.exec();
+        }
+    };
+    if (view) {
+        view->RunForForm(run);
+    } else {
+        run();
     }
 }
 
