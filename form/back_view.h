@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <map>
 
 #include "engine/design.h"
 #include "engine/tuning.h"
@@ -131,6 +132,13 @@ private:
     // The workbench: the Box Frequency field holds the user's chosen tuning.
     bool m_bTuningChosen = false;
     bool m_attractAtFirstDisplay = true;
+    // Per unit field, the text before the last switch and the text it became: a field left
+    // as converted goes back to its own text, so switching back and forth loses no digits.
+    struct UnitOrigin {
+        QString before;
+        QString shown;
+    };
+    std::map<int, UnitOrigin> m_unitOrigins;
     QList<QPointer<QLabel>> m_volumeUnits;
     QList<QPointer<QLabel>> m_lengthUnits;
     QPointer<QLabel> m_boxVolumeLabel;
