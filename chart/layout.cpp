@@ -267,7 +267,13 @@ double Map(const Axis& axis, double value, double p0, double p1) {
         if (!(value > 0)) {
             return -std::numeric_limits<double>::infinity();
         }
-        t = std::log(value / axis.lo) / std::log(axis.hi / axis.lo);
+        const double span = axis.hi / axis.lo;
+        const double ratio = value / axis.lo;
+        // Over some 600 decades the ratios leave the doubles: a difference of logarithms
+        // does not.
+        t = std::isfinite(span) && std::isfinite(ratio) && ratio > 0
+                ? std::log(ratio) / std::log(span)
+                : (std::log(value) - std::log(axis.lo)) / (std::log(axis.hi) - std::log(axis.lo));
     } else {
         t = (value - axis.lo) / (axis.hi - axis.lo);
     }

@@ -35,6 +35,8 @@ public:
     std::vector<std::string> Values(std::string_view name) const;
     bool Has(std::string_view name) const;
     const std::vector<std::string>& Positionals() const { return m_positionals; }
+    // A value as if it had been typed: for options filled in from elsewhere.
+    void Add(std::string_view name, std::string value) { m_values.emplace(name, std::move(value)); }
 
 private:
     friend ParsedArgs ParseArgs(std::span<const std::string_view>, std::span<const OptionDef>);

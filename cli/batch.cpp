@@ -6,6 +6,7 @@
 
 #include "cli/analysis_json.h"
 #include "cli/design_job.h"
+#include "cli/driver_options.h"
 #include "cli/json_out.h"
 #include "cli/stream_io.h"
 #include "designio/design_file.h"
@@ -24,7 +25,10 @@ void AppendError(std::string& out, std::size_t lineNumber, std::string_view prob
 // One line on a fresh form, in storage kept from line to line.
 class LineCalculator {
 public:
-    explicit LineCalculator(Units units) : m_units(units) {
+    LineCalculator(Units units, const std::string& libraryPath)
+        : m_units(units), m_drivers(libraryPath, units) {
+        // Before the saved design's keys, whose "driver" takes only the record.
+        m_drivers.AcceptIn(m_reader);
         // A saved design is a batch line with its two marks.
         designio::AcceptDesignFileKeys(m_reader);
         m_reader.Accept("analysis", [this](simdjson::dom::element value) -> designio::Problem {
@@ -51,9 +55,14 @@ public:
         form.m_nEnclosureType = EnclosureType::Sealed;
         form.m_bBoxVolumeEdited = false;
         m_analysis.reset();
+        m_drivers.StartLine();
         m_label.reset();
         std::optional<DriverCoupling> coupling;
-        if (const designio::Problem problem = m_reader.Read(line, form, coupling, true)) {
+        designio::Problem problem = m_reader.Read(line, form, coupling, true);
+        if (!problem) {
+            problem = m_drivers.Fill(m_reader, form);
+        }
+        if (problem) {
             AppendError(out, lineNumber, *problem);
             return;
         }
@@ -84,6 +93,7 @@ public:
 
 private:
     Units m_units;
+    LineDrivers m_drivers;
     designio::DesignReader m_reader;
     DesignRun m_run;
     std::optional<AnalysisSettings> m_analysis;
@@ -109,10 +119,11 @@ void EchoLine(std::string& out, std::size_t lineNumber, designio::DesignReader& 
 
 }  // namespace
 
-int RunBatch(BatchMode mode, int inFd, int outFd, Units units) {
+int RunBatch(BatchMode mode, int inFd, int outFd, Units units, const std::string& libraryPath) {
     OutputBuffer output(outFd);
     LineReader input(inFd, output, designio::kMaxInputBytes, designio::kPadding);
-    LineCalculator calculator(units);
+    LineCalculator calculator(units,
+                              libraryPath.empty() ? designio::DefaultLibraryPath() : libraryPath);
     std::string_view line;
     std::size_t lineNumber = 0;
     for (LineReader::Got got; (got = input.Next(line)) != LineReader::Got::End;) {

@@ -2,6 +2,8 @@
 // on standard output, in order, in constant memory.
 #pragma once
 
+#include <string>
+
 #include "cli/units.h"
 
 namespace dovrek::cli {
@@ -12,6 +14,8 @@ enum class BatchMode {
 };
 
 // The exit status: 0 when all input was read, 4 when reading or writing failed.
-int RunBatch(BatchMode mode, int inFd, int outFd, Units units = Units::Form);
+// A line's "driver" is looked up in the library at libraryPath.
+int RunBatch(BatchMode mode, int inFd, int outFd, Units units = Units::Form,
+             const std::string& libraryPath = {});
 
 }  // namespace dovrek::cli

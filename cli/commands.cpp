@@ -13,6 +13,7 @@
 #include "cli/args.h"
 #include "cli/batch.h"
 #include "cli/design_job.h"
+#include "cli/driver_options.h"
 #include "cli/json_out.h"
 #include "cli/units.h"
 #include "engine/volume_math.h"
@@ -49,7 +50,8 @@ constexpr DesignOption kDesignOptions[] = {
 constexpr OptionDef kDesignOptionDefs[] = {
     {"vas", true},           {"fs", true},       {"qes", true},   {"qts", true}, {"qtc", true},
     {"vent-diameter", true}, {"vents", true},    {"s", true},     {"f3l", true}, {"speakers", true},
-    {"box-volume", true},    {"coupling", true}, {"json", false}, kUnitsOption,
+    {"box-volume", true},    {"coupling", true}, {"json", false}, kUnitsOption,  kDriverOption,
+    kLibraryOption,
 };
 
 struct UtilityOutcome {
@@ -212,14 +214,14 @@ int ReportDesign(const DesignRun& run, bool json) {
 }
 
 int RunDesignCommand(EnclosureType type, std::span<const std::string_view> args) {
-    const ParsedArgs parsed = ParseArgs(args, kDesignOptionDefs);
+    const ParsedArgs parsed = WithDriver(ParseArgs(args, kDesignOptionDefs));
     RejectUnexpected(parsed, 0);
     return ReportDesign(RunDesignFromArgs(type, parsed), parsed.Has("json"));
 }
 
 int RunBatchCommand(std::span<const std::string_view> args) {
     // --echo only parses and re-emits each line: the baseline of the batch benchmark.
-    constexpr OptionDef kOptionDefs[] = {{"echo", false}, kUnitsOption};
+    constexpr OptionDef kOptionDefs[] = {{"echo", false}, kUnitsOption, kLibraryOption};
     const ParsedArgs parsed = ParseArgs(args, kOptionDefs);
     RejectUnexpected(parsed, 1);
     const std::string path = parsed.Positionals().empty() ? "-" : parsed.Positionals().front();
@@ -238,7 +240,7 @@ int RunBatchCommand(std::span<const std::string_view> args) {
         }
     }
     const int status = RunBatch(parsed.Has("echo") ? BatchMode::Echo : BatchMode::Calculate, in,
-                                STDOUT_FILENO, UnitsOf(parsed));
+                                STDOUT_FILENO, UnitsOf(parsed), LibraryPathOf(parsed));
     if (fromFile) {
         ::close(in);
     }

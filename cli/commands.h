@@ -23,6 +23,7 @@ int RunBatchCommand(std::span<const std::string_view> args);
 int RunDimensionsCommand(std::span<const std::string_view> args);
 int RunConvertCommand(std::span<const std::string_view> args);
 int RunResponseCommand(std::span<const std::string_view> args);
+int RunDriversCommand(std::span<const std::string_view> args);
 int RunWiringCommand(std::span<const std::string_view> args);
 
 // Shared by the design commands and the response command.

@@ -11,6 +11,7 @@
 #include "cli/cutlist_layout.h"
 #include "cli/cutlist_out.h"
 #include "cli/design_job.h"
+#include "cli/driver_options.h"
 #include "cli/json_out.h"
 #include "cli/units.h"
 #include "engine/box_fit.h"
@@ -365,6 +366,9 @@ void RefuseBoxWithoutRoom(const CutList& list, const CutListRequest& request,
         case CutListError::TooLarge:
             throw UsageError(designed ? "the design's box is too large to work out"
                                       : "option --volume: the box is too large to work out");
+        case CutListError::SlotUnsettled:
+            throw UsageError("option --slot-width: a slot vent of " + *parsed.Value("slot-width") +
+                             unit + " needs more room than any box of these sides gives it");
         case CutListError::None:
             break;
     }
@@ -406,7 +410,11 @@ int RunCutListCommand(std::span<const std::string_view> args) {
     // The design options bring --json and --units a second time; the first of a name counts.
     const std::span<const OptionDef> designDefs = DesignOptionDefs();
     defs.insert(defs.end(), designDefs.begin(), designDefs.end());
-    const ParsedArgs parsed = ParseArgs(args, defs);
+    ParsedArgs parsed = ParseArgs(args, defs);
+    // Without a design type --driver is refused below, naming itself.
+    if (!parsed.Positionals().empty()) {
+        parsed = WithDriver(std::move(parsed));
+    }
     if (parsed.Positionals().size() > 1) {
         throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[1]));
     }

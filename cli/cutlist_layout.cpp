@@ -95,6 +95,11 @@ int WriteLayout(const std::string& path, const std::string& svg, const ParsedArg
     if (path.empty()) {
         throw UsageError("option --layout needs a file name (or - for standard output)");
     }
+    // An SVG written into plan.png would open as a broken picture.
+    if (path != "-" && !(path.size() > 4 && path.ends_with(".svg"))) {
+        throw UsageError("option --layout writes SVG: " + Quoted(path) +
+                         " must end in .svg (or be - for standard output)");
+    }
     if (path == "-") {
         Print(stdout, svg);
         return kCompleted;

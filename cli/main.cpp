@@ -18,6 +18,7 @@ constexpr std::string_view kUsage =
     "                   [--qtc Q] [--vent-diameter D] [--vents N] [--s S] [--f3l F]\n"
     "                   [--speakers N] [--box-volume V]\n"
     "                   [--coupling none|acoustic-coupled|isobaric|acoustic-isobaric] [--json]\n"
+    "                   [--driver NAME [--library FILE]]\n"
     "       dovrek-calc response sealed|vented|bandpass [the design options] [--ql Q|inf]\n"
     "                   [--power W [--sd CM2 [--xmax MM]]] [--cabin-corner HZ | --cabin-length M]\n"
     "                   [--cabin-slope DB] [--from HZ] [--to HZ]\n"
@@ -25,7 +26,7 @@ constexpr std::string_view kUsage =
     "                   [--highpass HZ [--highpass-order N]] [--lowpass HZ [--lowpass-order N]]\n"
     "                   [--re OHM [--le MH] [--coils 1|2] [--coil-wiring series|parallel]\n"
     "                   [--driver-wiring series|parallel]] [--vent-limit M/S] [--csv | --json]\n"
-    "       dovrek-calc batch [FILE | -]\n"
+    "       dovrek-calc batch [FILE | -] [--library FILE]\n"
     "       dovrek-calc plot sealed|vented|bandpass [design and response options]\n"
     "                   [--panels LIST] --output FILE.svg|-\n"
     "       dovrek-calc plot --designs FILE.jsonl [response options] [--panels LIST]\n"
@@ -42,8 +43,17 @@ constexpr std::string_view kUsage =
     "       dovrek-calc cutlist sealed|vented|bandpass [design options] --wall T\n"
     "                   [--vent-wall T] [--vent-panel front|back|side|top] [--slot-width W]\n"
     "                   [cut-list options except --volume, --vent-displacement]\n"
+    "       dovrek-calc drivers list [--json] | show NAME [--json] | remove NAME\n"
+    "       dovrek-calc drivers add --name NAME --vas L --fs F --qes Q --qts Q [--replace]\n"
+    "                   [--maker T] [--model T] [--notes T] [--qms Q] [--sd CM2] [--xmax MM]\n"
+    "                   [--re OHM] [--le MH] [--coils N] [--power W] [--znom OHM] [--bl TM]\n"
+    "                   [--mms G]\n"
+    "       dovrek-calc drivers import FILE|- [--duplicates keep|replace|rename]\n"
+    "       dovrek-calc drivers export [--csv] [FILE|-]\n"
     "       dovrek-calc --help | --version\n"
     "Every command takes --units metric: litres and centimetres for volumes and lengths.\n"
+    "The design, response, plot and cutlist commands take --driver NAME from the driver\n"
+    "library; --library FILE reads another library than the user's for any of them.\n"
     "Exit status: 0 completed, 1 rejected, 2 usage error, 3 incomplete, 4 input/output error.\n"
     "See dovrek-calc(1).\n";
 
@@ -52,7 +62,7 @@ int Run(const std::vector<std::string_view>& args) {
     if (args.empty()) {
         throw UsageError(
             "missing command (sealed, vented, bandpass, response, plot, batch, dimensions, "
-            "convert, cutlist or wiring)");
+            "convert, cutlist, wiring or drivers)");
     }
     const std::string_view command = args.front();
     const std::span<const std::string_view> rest(args.begin() + 1, args.end());
@@ -91,6 +101,9 @@ int Run(const std::vector<std::string_view>& args) {
     }
     if (command == "wiring") {
         return RunWiringCommand(rest);
+    }
+    if (command == "drivers") {
+        return RunDriversCommand(rest);
     }
     throw UsageError("unknown command " + Quoted(command));
 }

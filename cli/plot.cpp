@@ -9,6 +9,7 @@
 #include <variant>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "chart/svg.h"
@@ -17,8 +18,11 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/design_job.h"
+#include "cli/driver_options.h"
 #include "cli/stream_io.h"
+#include "designio/design_file.h"
 #include "designio/design_reader.h"
+#include "fileio/write_file.h"
 
 namespace dovrek::cli {
 
@@ -33,32 +37,33 @@ std::string ShownPath(std::string_view path) {
     return out;
 }
 
-// The chart goes out whole or the command fails: a short write, a full disk or a failed
-// close are all exit 4, naming the file.
+// The chart goes out whole or the command fails with exit 4, naming the file; a file that
+// was there before is then left as it was.
 int WriteChart(const std::string& svg, const std::string& path) {
     if (path == "-") {
         std::fwrite(svg.data(), 1, svg.size(), stdout);
         return kCompleted;  // main flushes and reports a failure
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    int error = file ? 0 : errno;
-    if (file) {
-        const bool written =
-            std::fwrite(svg.data(), 1, svg.size(), file) == svg.size() && std::fflush(file) == 0;
-        error = written ? 0 : errno;
-        if (std::fclose(file) != 0 && error == 0) {
-            error = errno;
-        }
-        if (!written && error == 0) {
-            error = EIO;
-        }
-    }
-    if (error != 0) {
+    const fileio::WriteResult written = fileio::WriteFileOrDevice(path, svg);
+    if (!written.ok) {
         std::fprintf(stderr, "dovrek-calc: cannot write %s: %s\n", ShownPath(path).c_str(),
-                     std::strerror(error));
+                     written.reason.c_str());
         return kIoError;
     }
     return kCompleted;
+}
+
+// The chart written over the file its designs come from would lose them.
+void RefuseOutputThatIsTheInput(const std::string& designs, const std::string& output) {
+    struct stat in {};
+    struct stat out {};
+    const bool read =
+        designs == "-" ? ::fstat(STDIN_FILENO, &in) == 0 : ::stat(designs.c_str(), &in) == 0;
+    if (output != "-" && read && ::stat(output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino && S_ISREG(out.st_mode)) {
+        throw UsageError("--output " + ShownPath(output) +
+                         " is the --designs file: the chart would replace its designs");
+    }
 }
 
 std::string Watts(double power) {
@@ -104,6 +109,8 @@ std::variant<std::vector<PlottedDesign>, LineFailure> ReadDesignFile(
         OutputBuffer nothingPending(STDOUT_FILENO);
         LineReader input(fd, nothingPending, designio::kMaxInputBytes, designio::kPadding);
         designio::DesignReader reader;
+        // A design saved by the form is a line like any other.
+        designio::AcceptDesignFileKeys(reader);
         std::optional<std::string> label;
         AnalysisSettings lineSettings;
         reader.Accept("label", [&](simdjson::dom::element value) -> designio::Problem {
@@ -398,6 +405,7 @@ int PlotDesignFile(const ParsedArgs& parsed, const std::string& file, const std:
                              ": each line holds its own design");
         }
     }
+    RefuseOutputThatIsTheInput(file, output);
     const AnalysisSettings defaults = AnalysisSettingsFromArgs(parsed);
     std::variant<std::vector<PlottedDesign>, LineFailure> read =
         ReadDesignFile(file, defaults, UnitsOf(parsed));
@@ -423,8 +431,8 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     defs.push_back({"output", true});
     defs.push_back({"designs", true});
     defs.push_back({"panels", true});
-    const ParsedArgs parsed = ParseArgs(args, defs);
-    const std::optional<std::string> output = parsed.Value("output");
+    const ParsedArgs typed = ParseArgs(args, defs);
+    const std::optional<std::string> output = typed.Value("output");
     if (!output || output->empty()) {
         throw UsageError("plot needs --output FILE (or --output - for standard output)");
     }
@@ -433,10 +441,11 @@ int RunPlotCommand(std::span<const std::string_view> args) {
         throw UsageError("plot writes SVG: --output " + Quoted(*output) +
                          " must end in .svg (or be - for standard output)");
     }
-    PanelsOf(parsed);  // a bad list is refused before any design is read
-    if (const std::optional<std::string> file = parsed.Value("designs")) {
-        return PlotDesignFile(parsed, *file, *output);
+    PanelsOf(typed);  // a bad list is refused before any design is read
+    if (const std::optional<std::string> file = typed.Value("designs")) {
+        return PlotDesignFile(typed, *file, *output);
     }
+    const ParsedArgs parsed = WithDriver(typed);
     const EnclosureType type = EnclosureTypeArgument(parsed, "plot");
     const AnalysisSettings settings = AnalysisSettingsFromArgs(parsed);
 

@@ -8,6 +8,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/design_job.h"
+#include "cli/driver_options.h"
 
 namespace dovrek::cli {
 
@@ -15,7 +16,7 @@ int RunResponseCommand(std::span<const std::string_view> args) {
     std::vector<OptionDef> defs(DesignOptionDefs().begin(), DesignOptionDefs().end());
     defs.insert(defs.end(), AnalysisOptionDefs().begin(), AnalysisOptionDefs().end());
     defs.push_back({"csv", false});
-    const ParsedArgs parsed = ParseArgs(args, defs);
+    const ParsedArgs parsed = WithDriver(ParseArgs(args, defs));
     const EnclosureType type = EnclosureTypeArgument(parsed, "response");
     const bool json = parsed.Has("json");
     const bool csv = parsed.Has("csv");

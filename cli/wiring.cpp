@@ -1,4 +1,5 @@
 // dovrek-calc wiring: every way to wire equal drivers to one channel, and its load.
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -52,6 +53,11 @@ std::string_view DriversName(const DriverWiringChoice& w) {
     return w.strings == 1 ? "series" : w.perString == 1 ? "parallel" : "series-parallel";
 }
 
+// As in the dialogs, a load beyond single precision is "Infinite"; JSON has no word for it.
+bool BeyondSinglePrecision(double ohms) {
+    return !(ohms <= FLT_MAX);
+}
+
 }  // namespace
 
 int RunWiringCommand(std::span<const std::string_view> args) {
@@ -80,12 +86,13 @@ int RunWiringCommand(std::span<const std::string_view> args) {
             name.empty() ? void(out += "null") : AppendJsonString(out, name);
             out += ",\"strings\":" + std::to_string(w.strings) +
                    ",\"per_string\":" + std::to_string(w.perString) +
-                   ",\"ohms\":" + FormatResult(w.ohms) + "}";
+                   ",\"ohms\":" + (BeyondSinglePrecision(w.ohms) ? "null" : FormatResult(w.ohms)) +
+                   "}";
         }
         out += "]}\n";
     } else {
         for (const DriverWiringChoice& w : DriverWirings(int(drivers), int(coils), ohms)) {
-            out += FormatResult(w.ohms) + " ohm: ";
+            out += (BeyondSinglePrecision(w.ohms) ? "Infinite" : FormatResult(w.ohms)) + " ohm: ";
             if (two) {
                 out += w.coilsInSeries ? "coils in series, " : "coils in parallel, ";
             }

@@ -16,7 +16,18 @@ std::string MarkedStart() {
 
 }  // namespace
 
-void AcceptDesignFileKeys(DesignReader& reader, DesignFileMarks* marks) {
+void AcceptDesignFileKeys(DesignReader& reader, DesignFileMarks* marks,
+                          std::optional<Driver>* driver) {
+    reader.Accept("driver", [driver](simdjson::dom::element value) -> Problem {
+        Driver record;
+        if (Problem problem = ReadDriverObject(value, record)) {
+            return "\"driver\": " + *problem;
+        }
+        if (driver != nullptr) {
+            *driver = std::move(record);
+        }
+        return std::nullopt;
+    });
     reader.Accept("format", [marks](simdjson::dom::element value) -> Problem {
         if (!value.is_string() || value.get_string().value_unsafe() != kDesignFormat) {
             return "\"format\" must be \"" + std::string(kDesignFormat) + "\"";
@@ -51,7 +62,7 @@ void AppendFieldsObject(std::string& out, const DesignForm& design) {
     out += '}';
 }
 
-std::string DesignFileText(const DesignForm& design) {
+std::string DesignFileText(const DesignForm& design, const Driver* driver) {
     std::string out = MarkedStart();
     out += ",\"version\":" + std::to_string(kDesignVersion) + ",\"type\":";
     AppendJsonString(out, EnclosureTypeName(design.m_nEnclosureType));
@@ -61,6 +72,9 @@ std::string DesignFileText(const DesignForm& design) {
     out += design.m_bBoxVolumeEdited ? "true" : "false";
     out += ",\"fields\":";
     AppendFieldsObject(out, design);
+    if (driver != nullptr) {
+        out += ",\"driver\":" + DriverLine(*driver);
+    }
     out += "}\n";
     return out;
 }
@@ -77,7 +91,8 @@ DesignFile ReadDesignFile(std::string_view bytes) {
     }
     DesignFileMarks marks;
     DesignReader reader;
-    AcceptDesignFileKeys(reader, &marks);
+    std::optional<Driver> driver;
+    AcceptDesignFileKeys(reader, &marks, &driver);
     DesignInput input;
     Problem problem = reader.Read(bytes, input);
     // A design writes its mark first, so a file that does not begin with it, or fails before
@@ -102,6 +117,7 @@ DesignFile ReadDesignFile(std::string_view bytes) {
     file.kind = DesignFileKind::Design;
     file.design = input.form;
     file.design.m_nCoupling = input.coupling.value_or(DriverCoupling::None);
+    file.driver = std::move(driver);
     return file;
 }
 

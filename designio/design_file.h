@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "designio/design_reader.h"
+#include "designio/driver_library.h"
 #include "engine/design.h"
 
 namespace dovrek::designio {
@@ -22,16 +23,19 @@ struct DesignFileMarks {
     std::optional<std::int64_t> version;  // "version" was read, whatever its number
 };
 
-// Lets reader take the two marks beside a design's own keys; each is checked when present.
-// marks, when given, records them; it must outlive the reader's use.
-void AcceptDesignFileKeys(DesignReader& reader, DesignFileMarks* marks = nullptr);
+// Lets reader take the two marks and the driver's record beside a design's own keys; each is
+// checked when present. marks and driver, when given, record them; they must outlive the
+// reader's use.
+void AcceptDesignFileKeys(DesignReader& reader, DesignFileMarks* marks = nullptr,
+                          std::optional<Driver>* driver = nullptr);
 
 // The "fields" object of a design, its seventeen texts under their keys, as every design
 // is written.
 void AppendFieldsObject(std::string& out, const DesignForm& design);
 
-// The file's whole text.
-std::string DesignFileText(const DesignForm& design);
+// The file's whole text, with the record of the driver the form holds, so that the file
+// carries everything an analysis needs.
+std::string DesignFileText(const DesignForm& design, const Driver* driver = nullptr);
 
 enum class DesignFileKind {
     Empty,       // no bytes at all: an empty form, as files were saved before designs were
@@ -42,6 +46,7 @@ enum class DesignFileKind {
 struct DesignFile {
     DesignFileKind kind = DesignFileKind::Empty;
     DesignForm design;
+    std::optional<Driver> driver;
     std::string why;
 };
 

@@ -95,11 +95,10 @@ bool SameKey(std::string_view a, std::string_view b) {
     return true;
 }
 
-Problem ReadFields(element value, DesignForm& form) {
+Problem ReadFields(element value, DesignForm& form, std::array<bool, kFieldKeys.size()>& seen) {
     if (!value.is_object()) {
         return "\"fields\" must be an object";
     }
-    std::array<bool, kFieldKeys.size()> seen{};
     const object texts = value.get_object().value_unsafe();
     for (const simdjson::dom::key_value_pair entry : texts) {
         const std::string_view key = entry.key;
@@ -168,6 +167,13 @@ Problem DesignReader::Check(std::string_view text, bool padded) {
     return DuplicateIn(root);
 }
 
+Problem DesignReader::ReadValue(std::string_view text, element& root, bool padded) {
+    if (Problem problem = Parse(text, padded, root)) {
+        return problem;
+    }
+    return DuplicateIn(root);
+}
+
 Problem DesignReader::Read(std::string_view text, DesignInput& design, bool padded) {
     return Read(text, design.form, design.coupling, padded);
 }
@@ -191,6 +197,7 @@ Problem DesignReader::ReadObject(object top, DesignForm& form,
     constexpr std::size_t kOwnCount = std::size(kOwn);
     std::vector<bool>& seen = m_seen;
     seen.assign(kOwnCount + m_extras.size(), false);
+    m_fieldsNamed.fill(false);
     for (const auto [key, value] : top) {
         std::size_t which = 0;
         while (which < kOwnCount && !SameKey(kOwn[which], key)) {
@@ -236,7 +243,7 @@ Problem DesignReader::ReadObject(object top, DesignForm& form,
                 form.m_bBoxVolumeEdited = value.get_bool().value_unsafe();
                 break;
             case 3:
-                if (Problem problem = ReadFields(value, form)) {
+                if (Problem problem = ReadFields(value, form, m_fieldsNamed)) {
                     return problem;
                 }
                 break;

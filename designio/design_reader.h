@@ -24,6 +24,7 @@
 
 #include <simdjson.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -68,6 +69,13 @@ public:
 
     // Only the JSON rules (no design shape): the --echo path.
     Problem Check(std::string_view text, bool padded = false);
+    // The same, handing over the value for a reader of another shape; it lives until the
+    // next use of this reader.
+    Problem ReadValue(std::string_view text, simdjson::dom::element& root, bool padded = false);
+
+    // Which of kFieldKeys the last design read named, so that a line's own texts can win
+    // over texts filled in from elsewhere.
+    const std::array<bool, 17>& FieldsNamed() const { return m_fieldsNamed; }
 
 private:
     struct Extra {
@@ -82,6 +90,7 @@ private:
     std::vector<Extra> m_extras;
     // Which top-level keys the input has named, kept so that no line allocates it anew.
     std::vector<bool> m_seen;
+    std::array<bool, 17> m_fieldsNamed{};
 };
 
 // A text cut to a length that keeps a message on one line, at a character boundary.

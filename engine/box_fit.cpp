@@ -326,8 +326,7 @@ BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
     const DriverMount& d = request.driver;
     std::vector<RowItem> drivers;
     for (int i = 0; i < d.count && (d.cutout > 0 || d.frame > 0); ++i) {
-        drivers.push_back(
-            {"driver", d.cutout > 0 ? d.cutout : d.frame, d.frame > 0 ? d.frame : d.cutout});
+        drivers.push_back({"driver", d.cutout, d.frame > 0 ? d.frame : d.cutout});
     }
     const RoundVents& v = slot ? RoundVents{} : request.vents;
     std::vector<RowItem> vents(static_cast<std::size_t>(std::max(0, v.count)),
@@ -378,6 +377,9 @@ BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
                    box.divided ? "behind the divider" : "behind the front panel",
                    box.divided ? wide : deep, "", unit, out);
     }
+    // A frame given without its cutout keeps its room, but a hole of the frame's size would
+    // let the driver fall through: none is listed.
+    std::erase_if(out.holes, [](const Hole& h) { return h.diameter == 0; });
     return out;
 }
 

@@ -215,12 +215,16 @@ CutList SizeBoxAroundSlot(const CutListRequest& request, const Offsets& offsets,
     if (request.fit.slot.width <= 0) {
         return out;
     }
-    for (int round = 0; round < 50 && out.error == CutListError::None; ++round) {
+    // A box that cannot hold its own slot (a narrow given side and a wide slot) never settles:
+    // each round the slot asks for more than the box gained.
+    bool settled = false;
+    for (int round = 0; round < 1000 && out.error == CutListError::None; ++round) {
         const SlotVent sized =
             SizeSlot(request.fit.slot, request.unit, out.inside, request.wall, offsets.frontLayer,
                      request.divided ? out.frontWidth : out.inside.width);
         const double volume = sized.volume;
         if (slot && FormatResult(volume) == FormatResult(out.slotVent)) {
+            settled = true;
             break;
         }
         slot = sized;
@@ -229,6 +233,9 @@ CutList SizeBoxAroundSlot(const CutListRequest& request, const Offsets& offsets,
             break;
         }
         out = SizeBox(request, offsets, volume);
+    }
+    if (!settled && out.error == CutListError::None) {
+        out.error = CutListError::SlotUnsettled;
     }
     return out;
 }

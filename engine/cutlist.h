@@ -77,6 +77,7 @@ enum class CutListError {
     NoRoomInDepth,   // the walls (and a double baffle) fill the given outside depth
     ZeroSide,        // a side that would be cut to nothing, as shown to the hundredth
     TooLarge,        // a size or an area beyond the range of a double
+    SlotUnsettled,   // the slot grows the box faster than the box holds it: no box settles
 };
 
 struct CutList {

@@ -661,8 +661,9 @@ ResponseSummary ResponseModel::Summarise(double low, double high) const {
         // Far above every corner of the box the curve is flat at 0 dB; the half-power point
         // is where it first falls below -3 dB on the way down. Low Q moves the upper corner
         // of an over-damped driver up by about 1/Q.
-        const double corner =
-            std::max(m_in.fs * std::sqrt(1.0 + m_boxRatio), HasVent() ? m_in.boxFrequency : 0.0);
+        // A subsonic filter set above the box's corners is the corner that counts.
+        const double corner = std::max({m_in.fs * std::sqrt(1.0 + m_boxRatio),
+                                        HasVent() ? m_in.boxFrequency : 0.0, m_highpass});
         double start = 1024.0 * corner / std::min(m_in.qts, 1.0);
         if (m_leOverRe > 0 || m_lowpass > 0) {
             // The inductance or a low-pass takes the top away: walk down from the passband's

@@ -1,5 +1,6 @@
 #include "fileio/write_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +9,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fileio/commit_calls.h"
+
 namespace dovrek::fileio {
 
+CommitCalls& Calls() {
+    static CommitCalls calls{::write, ::fsync, ::rename};
+    return calls;
+}
+
 namespace {
+
+constexpr std::string_view kTemporaryMark = ".dovrek-";
+constexpr std::size_t kRandomLetters = 6;  // mkostemp's XXXXXX
 
 WriteResult Failure(int error) {
     return {false, std::strerror(error)};
@@ -27,6 +38,13 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME.dovrek-": hidden, and says whose copy it is. A long name is cut so that the
+// temporary name still fits in a folder entry.
+std::string TemporaryPrefix(const std::string& name) {
+    constexpr std::size_t kRoom = NAME_MAX - 1 - kTemporaryMark.size() - kRandomLetters;
+    return "." + name.substr(0, kRoom) + std::string(kTemporaryMark);
 }
 
 // A link is followed to the file it names, so that the rename replaces that file and the
@@ -57,16 +75,55 @@ mode_t NewFileMode() {
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = Calls().write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return false;
         }
+        if (written == 0) {
+            errno = EIO;  // no progress and no error: never spin on it
+            return false;
+        }
         bytes.remove_prefix(std::size_t(written));
     }
     return true;
+}
+
+bool IsTemporaryOf(std::string_view entry, const std::string& prefix) {
+    if (!entry.starts_with(prefix) || entry.size() != prefix.size() + kRandomLetters) {
+        return false;
+    }
+    for (const char c : entry.substr(prefix.size())) {
+        const bool letter =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Copies of this file that a killed save left behind: ours, plain files, named as we name
+// them. Anything else in the folder is never touched.
+void RemoveLeftTemporaries(const std::string& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, prefix)) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid()) {
+            ::unlinkat(dirFd, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -81,40 +138,70 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
     }
     mode_t mode = NewFileMode();
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
         if (!S_ISREG(st.st_mode)) {
             return {false, "Not a plain file"};
+        }
+        // A file its owner made read-only stays as it is, although the folder would let a
+        // rename replace it.
+        if (::access(target.c_str(), W_OK) != 0) {
+            return Failure(errno);
         }
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
         return Failure(errno);
     }
     const std::string folder = FolderOf(target);
-    std::string temporary = folder + "/." + NameOf(target) + ".dovrek-XXXXXX";
+    const std::string prefix = TemporaryPrefix(NameOf(target));
+    std::string temporary = folder + "/" + prefix + std::string(kRandomLetters, 'X');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return Failure(errno);
     }
     int error = 0;
-    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    // Someone else's file saved by root stays theirs; where that is not allowed it becomes
+    // ours, as any new file would.
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        [[maybe_unused]] const int kept = ::fchown(fd, st.st_uid, st.st_gid);
+    }
+    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || Calls().fsync(fd) != 0) {
         error = errno;
     }
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (error == 0 && Calls().rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
         return Failure(error);
     }
-    // The rename is durable only once the folder is synced.
+    // The rename is durable only once the folder is synced. The new file is whole and in
+    // place by now, so a folder that cannot be synced does not make the save a failure.
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
+        Calls().fsync(dir);
         ::close(dir);
     }
+    RemoveLeftTemporaries(folder, prefix);
     return {true, {}};
+}
+
+WriteResult WriteFileOrDevice(const std::string& path, std::string_view bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+        return WriteFileAtomically(path, bytes);
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return Failure(errno);
+    }
+    int error = WriteAll(fd, bytes) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? WriteResult{true, {}} : Failure(error);
 }
 
 }  // namespace dovrek::fileio

@@ -14,8 +14,16 @@ struct WriteResult {
     std::string reason;  // why it failed ("No space left on device"); empty when ok
 };
 
-// Replaces the file at path with bytes. A symlink is written through (it stays a link), an
-// existing file keeps its permission bits, a new one gets those the umask allows.
+// Replaces the file at path with bytes, through `.NAME.dovrek-XXXXXX` beside it. A symlink is
+// written through (it stays a link), an existing file keeps its permission bits and, where
+// allowed, its owner; a new one gets the bits the umask allows. A file its owner may not
+// write is refused. A successful save removes the copies of the same file that a killed
+// save left behind.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The same for a file; a path that names a FIFO or a device (/dev/stdout, /dev/null) is
+// written in place instead, every write checked: there is no old file to keep, and
+// replacing the device's name would be wrong.
+WriteResult WriteFileOrDevice(const std::string& path, std::string_view bytes);
 
 }  // namespace dovrek::fileio

@@ -477,6 +477,9 @@ void CBackView::OnEditChange(int id) {
         OnSpeakerCountChange();
     } else if (Contains(kPlainInputs, id)) {
         const idle::IdleBracket bracket(m_idle);
+        if (m_driver && (id == IDC_VAS || id == IDC_FS || id == IDC_QES || id == IDC_QTS)) {
+            SetHeldDriver(std::nullopt);
+        }
     }
     // Typing in Front Box Vol. and Gain is no activity: they have no handler.
 }

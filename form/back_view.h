@@ -9,14 +9,19 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <map>
+#include <optional>
 
+#include "designio/driver_library.h"
 #include "engine/design.h"
 #include "engine/tuning.h"
 #include "form/response_curve.h"
 #include "form/suitability_dlg.h"
 #include "idle/idle_timer.h"
 #include "platform/form_view.h"
+
+class QLabel;
 
 namespace dovrek::form {
 
@@ -56,6 +61,17 @@ public:
     // coupling, type with that type's enabled rows, and flag; the coupling buttons enabled as
     // its speaker count allows. Nothing is calculated.
     void ShowDesign(const DesignForm& design);
+
+    // A driver from the library: its Vas (litres, converted when the form shows cubic feet),
+    // Fs, Qes and Qts fill their fields, and the form shows its name until one of them is typed
+    // over.
+    void HoldDriver(const designio::Driver& driver);
+    // The record alone, as a saved design brings it back: the fields show the design's texts.
+    void SetHeldDriver(std::optional<designio::Driver> driver);
+    const std::optional<designio::Driver>& HeldDriver() const { return m_driver; }
+    // Runs a dialog opened for this form from elsewhere (the frame's Speaker Database) as
+    // the form's own handlers run theirs: its idle count stopped until the dialog is gone.
+    void RunForForm(const std::function<void()>& dialog);
 
     const DesignForm& Record() const { return m_record; }
     EnclosureType GetEnclosureType() const { return m_record.m_nEnclosureType; }
@@ -118,6 +134,7 @@ private:
     void ReportStopped(const CalcOutcome& outcome);
     int MissingField() const;
     QString FieldName(int id) const;
+    void ShowHeldDriver();
 
     // The record: the seventeen texts, the coupling, the type and the box-volume flag.
     DesignForm m_record;
@@ -143,6 +160,8 @@ private:
     QList<QPointer<QLabel>> m_lengthUnits;
     QPointer<QLabel> m_boxVolumeLabel;
     QPointer<QLabel> m_f3Label;
+    std::optional<designio::Driver> m_driver;
+    QPointer<QLabel> m_driverLabel;
 };
 
 }  // namespace dovrek::form

@@ -1,7 +1,12 @@
 // The chart on any bytes: the bytes are the texts (title, description, legend) and, read as
 // doubles, the curves' points and a limit, so not-a-numbers, infinities and huge or tiny
-// values reach the layout. Whatever comes in, the SVG holds only characters XML allows, and
+// levels reach the layout. Whatever comes in, the SVG holds only characters XML allows, and
 // every point it draws is a finite number.
+//
+// One input asks for no more than a real chart would: a few designs, texts of a line or
+// two, and frequencies from 1 Hz to 10 kHz (a span of hundreds of decades draws thousands of
+// grid lines and takes a hundred times as long, finding nothing new).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -22,21 +27,54 @@ void Require(bool condition) {
     }
 }
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-std::size_t Replacements(std::string_view text) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(kReplacement); at != std::string_view::npos;
-         at = text.find(kReplacement, at + 1)) {
-        ++n;
+// Every character is one XML 1.0 allows, in well-formed UTF-8: checked here on its own,
+// byte by byte, rather than by the renderer's escaping again.
+bool OnlyXmlCharacters(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            if (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r') {
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (n == 0 || lead > 0xF4 || i + n > text.size()) {
+            return false;
+        }
+        std::uint32_t code = lead & (0x7Fu >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = code << 6 | (next & 0x3Fu);
+        }
+        const bool overlong = (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
+        if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF ||
+            code > 0x10FFFF) {
+            return false;
+        }
+        i += n;
     }
-    return n;
+    return true;
+}
+
+constexpr std::size_t kMaxText = 128;
+constexpr std::size_t kMaxSeries = 8;
+constexpr double kLowestFrequency = 1;
+constexpr double kHighestFrequency = 1e4;
+
+// Zero, negative and non-finite frequencies stay as they come: the layout must drop them.
+double Frequency(double f) {
+    return std::isfinite(f) && f > 0 ? std::clamp(f, kLowestFrequency, kHighestFrequency) : f;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text(reinterpret_cast<const char*>(data), std::min(size, kMaxText));
     std::vector<double> numbers(size / sizeof(double));
     if (!numbers.empty()) {
         std::memcpy(numbers.data(), data, numbers.size() * sizeof(double));
@@ -48,11 +86,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     content.designs = {std::string(text), "second"};
     Panel response;
     Panel excursion{Quantity::Excursion, {}, {}};
-    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
-        Series& s = i % 4 == 0 ? response.series.emplace_back() : excursion.series.emplace_back();
-        s.design = int(i % 3);
-        s.points.push_back({numbers[i], numbers[i + 1]});
-        s.markers.push_back({MarkerKind::HalfPower, numbers[i]});
+    // The points are dealt out to the series in turn, so that each curve has several.
+    const std::size_t seriesCount = std::min(kMaxSeries, numbers.size() / 2);
+    for (std::size_t k = 0; k < seriesCount; ++k) {
+        Panel& panel = k % 2 == 0 ? response : excursion;
+        panel.series.emplace_back().design = int(k % 3);
+    }
+    for (std::size_t i = 0; i + 1 < numbers.size() && seriesCount > 0; i += 2) {
+        const std::size_t k = (i / 2) % seriesCount;
+        Series& s = (k % 2 == 0 ? response : excursion).series[k / 2];
+        const double f = Frequency(numbers[i]);
+        s.points.push_back({f, numbers[i + 1]});
+        if (s.markers.size() < 2) {
+            s.markers.push_back({MarkerKind::HalfPower, f});
+        }
     }
     if (!numbers.empty()) {
         excursion.limits.push_back({numbers.back(), std::string(text)});
@@ -70,7 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::string svg = RenderSvg(layout);
-    // Escaping the output again replaces nothing new: every character in it is allowed.
-    Require(Replacements(EscapeXml(svg)) == Replacements(svg));
+    Require(OnlyXmlCharacters(svg));
     return 0;
 }

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <string_view>
+
+#include "fileio/write_file.h"
 
 namespace dovrek::platform {
 
@@ -338,14 +340,10 @@ bool Profile::Save(const QString& path) const {
         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         return false;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-    }
-    return file.commit();
+    return fileio::WriteFileAtomically(
+               QFile::encodeName(target).toStdString(),
+               std::string_view(bytes.constData(), std::size_t(bytes.size())))
+        .ok;
 }
 
 QString ProfilePathFor(const QString& executableBaseName) {

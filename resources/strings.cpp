@@ -23,7 +23,7 @@ constexpr StringEntry kStrings[] = {
     {IDS_ALL_FILES_FILTER, "All Files (*.*)"},
     {IDS_UNTITLED, "Untitled"},
     {IDS_FAILED_TO_OPEN_DOC, "Cannot open the file\n%1"},
-    {IDS_FAILED_TO_SAVE_DOC, "Cannot save the file\n%1\nThe file on disk is unchanged."},
+    {IDS_FAILED_TO_SAVE_DOC, "Cannot save the file\n%1\n%2\nThe file on disk is unchanged."},
     {IDS_SAVE_CHANGES, "Save changes to %1?"},
     {IDS_DESIGNS_FILTER, "Dovrek designs (*.dovrek)"},
     {IDS_WORKBENCH_MODE, "Running as the workbench."},

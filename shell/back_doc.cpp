@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <string>
 
 #include "designio/design_file.h"
+#include "fileio/write_file.h"
 #include "platform/resource_text.h"
 #include "resources/ids.h"
 
@@ -72,6 +72,7 @@ OpenedFile CBackDoc::Open(const QString& path) {
         case designio::DesignFileKind::Design:
             result.opened = true;
             result.design = read.design;
+            result.driver = read.driver;
             break;
         case designio::DesignFileKind::NotADesign:
             result.why = platform::ToQString(read.why);
@@ -80,18 +81,14 @@ OpenedFile CBackDoc::Open(const QString& path) {
     return result;
 }
 
-bool CBackDoc::SaveTo(const QString& path, const DesignForm& design) {
-    const QFileInfo info(path);
-    QSaveFile file(path);
-    if ((info.exists() && !info.isFile()) || !file.open(QIODevice::WriteOnly)) {
-        return false;
+bool CBackDoc::SaveTo(const QString& path, const DesignForm& design, QString* why,
+                      const designio::Driver* driver) {
+    const fileio::WriteResult written = fileio::WriteFileAtomically(
+        QFile::encodeName(path).toStdString(), designio::DesignFileText(design, driver));
+    if (!written.ok && why != nullptr) {
+        *why = QString::fromLocal8Bit(written.reason) + QLatin1Char('.');
     }
-    const std::string text = designio::DesignFileText(design);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return written.ok;
 }
 
 }  // namespace dovrek::shell

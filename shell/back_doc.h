@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "designio/driver_library.h"
 #include "engine/design.h"
 
 namespace dovrek::shell {
@@ -13,8 +14,9 @@ namespace dovrek::shell {
 // What a file gave: an empty form (an empty file), a design, or nothing and why.
 struct OpenedFile {
     bool opened = false;
-    std::optional<DesignForm> design;  // none for an empty file
-    QString why;                       // when not opened: one sentence
+    std::optional<DesignForm> design;        // none for an empty file
+    std::optional<designio::Driver> driver;  // the record of the driver the form held
+    QString why;                             // when not opened: one sentence
 };
 
 class CBackDoc {
@@ -36,8 +38,10 @@ public:
     // a pipe or a device could block or consume data.
     static OpenedFile Open(const QString& path);
     // Writes `design` to `path` through a new file renamed over it; false when that fails,
-    // and `path` is then as it was.
-    static bool SaveTo(const QString& path, const DesignForm& design);
+    // with the reason in `why` ("No space left on device."), and `path` is then as it was.
+    // `driver`, when given, is the record of the driver the form holds, kept with the design.
+    static bool SaveTo(const QString& path, const DesignForm& design, QString* why = nullptr,
+                       const designio::Driver* driver = nullptr);
 
 private:
     QString m_pathName;

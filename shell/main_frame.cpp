@@ -16,6 +16,9 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 
+#include "designio/driver_library.h"
+#include "drivers/speaker_database_dlg.h"
+#include "engine/volume_math.h"
 #include "form/back_view.h"
 #include "platform/application.h"
 #include "platform/control_bars.h"
@@ -103,6 +106,7 @@ const CMainFrame::Handler* CMainFrame::FindHandler(int command) {
         {ID_ENCLOSURE_BOXCALC, &CMainFrame::OnBoxCalculations, true},
         {ID_ENCLOSURE_DIMENSIONS, &CMainFrame::OnDimensions, true},
         {ID_ENCLOSURE_CONVERSION, &CMainFrame::OnConversion, true},
+        {ID_ENCLOSURE_SPEAKERDB, &CMainFrame::OnSpeakerDatabase, false},
         {ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar, false},
         {ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar, false},
         {ID_HELP_INDEX, &CMainFrame::OnHelpIndex, false},
@@ -315,6 +319,10 @@ void CMainFrame::UpdateActions() {
         const Handler* handler = FindHandler(command);
         action->setEnabled(handler && (!handler->needsForm || view));
     }
+    // The driver library belongs to the workbench; without it the command stays as it was.
+    if (QAction* library = Action(ID_ENCLOSURE_SPEAKERDB)) {
+        library->setEnabled(platform::WorkbenchEnabled());
+    }
     if (view) {
         for (const TypeCommand& t : kTypeCommands) {
             if (t.type == view->GetEnclosureType()) {
@@ -456,6 +464,7 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     child->View()->SetShownUnits(m_units);
     if (file.design) {
         child->View()->ShowDesign(*file.design);
+        child->View()->SetHeldDriver(file.driver);
     }
     child->View()->SetModified(false);
     if (!child->isVisible()) {
@@ -496,8 +505,13 @@ QString CMainFrame::PromptForFileName(platform::FileDialogKind kind, const QStri
 }
 
 void CMainFrame::ReportFileError(int formatId, const QString& path, const QString& why) {
-    QString text = platform::String(formatId).arg(QDir::toNativeSeparators(path));
-    if (!why.isEmpty()) {
+    const QString format = platform::String(formatId);
+    const QString shown = QDir::toNativeSeparators(path);
+    // A format with a place for the reason puts it there, the others end with it; both are
+    // filled at once, so that a "%2" in a file's name stays as it is.
+    const bool placed = format.contains(QLatin1String("%2"));
+    QString text = placed ? format.arg(shown, why) : format.arg(shown);
+    if (!placed && !why.isEmpty()) {
         text += QLatin1Char('\n') + why;
     }
     platform::ShowMessage(text.toStdString());
@@ -514,8 +528,11 @@ bool CMainFrame::SaveAs(CBackFrame& child) {
 }
 
 bool CMainFrame::SaveTo(CBackFrame& child, const QString& path) {
-    if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen())) {
-        ReportFileError(IDS_FAILED_TO_SAVE_DOC, path);
+    QString why;
+    const std::optional<designio::Driver>& driver = child.View()->HeldDriver();
+    if (!CBackDoc::SaveTo(path, child.View()->DesignOnScreen(), &why,
+                          driver ? &*driver : nullptr)) {
+        ReportFileError(IDS_FAILED_TO_SAVE_DOC, path, why);
         return false;
     }
     CBackDoc& doc = child.GetDocument();
@@ -681,6 +698,51 @@ void CMainFrame::OnBoxCalculations() {
 void CMainFrame::OnDimensions() {
     if (form::CBackView* view = ActiveView()) {
         view->OnDimensions();
+    }
+}
+
+void CMainFrame::OnSpeakerDatabase() {
+    if (!platform::WorkbenchEnabled()) {
+        return;
+    }
+    drivers::CSpeakerDatabaseDlg dialog(designio::DefaultLibraryPath(), this);
+    const QPointer<form::CBackView> view = ActiveView();
+    dialog.formTexts = [view]() -> drivers::FieldTexts {
+        if (!view) {
+            return {};
+        }
+        const DesignForm shown = view->DesignOnScreen();
+        // The design comes in the form's cubic feet whatever the form shows; the library
+        // keeps litres, by the converter's factor.
+        std::string vas = shown.m_strVas;
+        if (!vas.empty() && IsValidNumber(vas, NumberKind::Decimal)) {
+            const double litresPerCubicFoot =
+                FindConversionDirection(ConverterGroup::LitersFeet, 1)->factor;
+            vas = designio::RoundedText(ConvertDecimal(vas) * litresPerCubicFoot, 4);
+        }
+        return {
+            {"vas", vas}, {"fs", shown.m_strFs}, {"qes", shown.m_strQes}, {"qts", shown.m_strQts}};
+    };
+    dialog.SetFormAvailable(view != nullptr);
+    connect(&dialog, &drivers::CSpeakerDatabaseDlg::useInForm, this,
+            [this, view](const designio::Driver& driver) {
+                if (view) {
+                    view->HoldDriver(driver);
+                }
+                emit driverUsedInForm(driver);
+            });
+    platform::CenterOnOwner(&dialog);
+    const auto run = [&] {
+        if (m_speakerDatabaseHook) {
+            m_speakerDatabaseHook(dialog);
+        } else {
+            dialog.exec();
+        }
+    };
+    if (view) {
+        view->RunForForm(run);
+    } else {
+        run();
     }
 }
 

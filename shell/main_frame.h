@@ -31,6 +31,12 @@ class KeyTranslator;
 namespace dovrek::form {
 class CBackView;
 }
+namespace dovrek::drivers {
+class CSpeakerDatabaseDlg;
+}
+namespace dovrek::designio {
+struct Driver;
+}
 
 namespace dovrek::shell {
 
@@ -95,8 +101,15 @@ public:
     DesignUnits DefaultUnits() const { return m_units; }
     bool UnitsChosen() const { return m_unitsChosen; }
 
+    // Tests run the Speaker Database dialog through this instead of its modal loop.
+    using DialogHook = std::function<void(drivers::CSpeakerDatabaseDlg& dialog)>;
+    void SetSpeakerDatabaseHook(DialogHook hook) { m_speakerDatabaseHook = std::move(hook); }
+
 signals:
     void formsChanged();
+    // "Use in form" chose this driver for the active form: the hook for windows that take
+    // more of it than the form's four fields (Sd, Xmax, Re, Le, coils, power).
+    void driverUsedInForm(const designio::Driver& driver);
 
 protected:
     bool event(QEvent* event) override;
@@ -146,6 +159,7 @@ private:
     void OnBoxCalculations();
     void OnDimensions();
     void OnConversion();
+    void OnSpeakerDatabase();
     void OnViewToolbar();
     void OnViewStatusBar();
     void OnHelpIndex();
@@ -180,6 +194,7 @@ private:
     bool m_greeted = false;  // the first form window's attract screen has been shown
     DesignUnits m_units = DesignUnits::Form;  // what new form windows start with
     bool m_unitsChosen = false;
+    DialogHook m_speakerDatabaseHook;
 };
 
 }  // namespace dovrek::shell

@@ -140,6 +140,10 @@ TEST(Map, PlacesFrequenciesOnTheLogScaleAndLevelsLinearly) {
     EXPECT_NEAR(Map(f, 1000, 50, 650), 650, 1e-9);
     EXPECT_LT(Map(f, 5, 0, 600), 0);  // outside maps outside
     EXPECT_EQ(Map(f, 0, 0, 600), -INFINITY);
+    const Axis widest = FrequencyAxis(1e-300, 1e300);
+    EXPECT_NEAR(Map(widest, 1, 0, 600), 300, 1e-9);
+    EXPECT_NEAR(Map(widest, 1e300, 0, 600), 600, 1e-9);
+    EXPECT_NEAR(Map(widest, 1e-300, 0, 600), 0, 1e-9);
     const Axis level = StepAxis(-30, 6, 6);
     // Screen y grows downwards: -30 dB at the bottom (400), 6 dB at the top (40).
     EXPECT_NEAR(Map(level, -30, 400, 40), 400, 1e-9);

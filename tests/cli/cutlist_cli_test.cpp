@@ -437,6 +437,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"SlotWithoutADesign",
                  {"--volume", "1", "--wall", "0.75", "--slot-width", "2"},
                  "option --slot-width needs a vented or bandpass design"},
+        BadInput{"SlotThatNoBoxOfTheWidthHolds",
+                 {"vented", "--vas",   "2.0",  "--fs",       "30",   "--qes",
+                  "0.40",   "--qts",   "0.35", "--speakers", "1",    "--vent-diameter",
+                  "3",      "--vents", "1",    "--wall",     "0.75", "--slot-width",
+                  "2",      "--width", "10"},
+                 "option --slot-width: a slot vent of 2 in. needs more room than any box of "
+                 "these sides gives it"},
         BadInput{"SlotOnTheBack",
                  {"vented", "--wall", "0.75", "--slot-width", "2", "--vent-panel", "back"},
                  "option --vent-panel: a slot vent opens in the front panel"},
@@ -449,6 +456,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"LayoutWithoutAName",
                  {"--volume", "1", "--wall", "0.75", "--layout", ""},
                  "option --layout needs a file name (or - for standard output)"},
+        BadInput{"LayoutIntoAPicture",
+                 {"--volume", "1", "--wall", "0.75", "--layout", "plan.png"},
+                 "option --layout writes SVG: 'plan.png' must end in .svg (or be - for standard "
+                 "output)"},
+        BadInput{"LayoutIntoAFolder",
+                 {"--volume", "1", "--wall", "0.75", "--layout", "/tmp"},
+                 "option --layout writes SVG: '/tmp' must end in .svg (or be - for standard "
+                 "output)"},
         BadInput{"OtherJoint",
                  {"--volume", "1", "--wall", "0.75", "--joint", "rabbet"},
                  "unknown joint 'rabbet' for --joint (butt)"},

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "",
                 "dovrek-calc: missing command (sealed, vented, bandpass, response, plot, batch, "
-                "dimensions, convert, cutlist or wiring)\n"},
+                "dimensions, convert, cutlist, wiring or drivers)\n"},
         CliCase{"UnknownCommand", {"reflex"}, 2, "", "dovrek-calc: unknown command 'reflex'\n"},
         CliCase{"UnknownOption",
                 {"sealed", "--vass", "2"},

@@ -1,7 +1,10 @@
 // dovrek-calc plot through the real binary: the SVG it writes, where it writes it, and how
 // it fails.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "designio/design_file.h"
 #include "run_process.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -180,6 +185,35 @@ std::string WithAnalysis(const std::string& line, const std::string& analysis) {
     return line.substr(0, line.size() - 1) + R"(,"analysis":)" + analysis + "}";
 }
 
+// A write that fails half way, or a chart that would land on its own designs, leaves the
+// file that was there byte for byte.
+TEST(PlotDesigns, KeepsTheFileItWouldHaveReplaced) {
+    TempDir dir;
+    const std::string old = dir.path + "/old.svg";
+    std::ofstream(old) << "<svg/>\n";
+    // Files of at most 512 bytes, and a write past that fails instead of ending the program.
+    const ProcessResult tooLarge =
+        RunProcess("/bin/sh",
+                   {"-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" plot --designs - --output \"$1\"",
+                    DOVREK_CALC, old},
+                   kSealedLine + "\n");
+    EXPECT_EQ(tooLarge.exitStatus, 4);
+    EXPECT_EQ(tooLarge.err, "dovrek-calc: cannot write " + old + ": File too large\n");
+    EXPECT_EQ(ReadFile(old), "<svg/>\n");
+
+    const std::string designs = dir.path + "/designs.svg";
+    std::ofstream(designs) << kSealedLine << "\n";
+    const std::string link = dir.path + "/link.svg";
+    ASSERT_EQ(::symlink(designs.c_str(), link.c_str()), 0);
+    for (const std::string& output : {designs, link}) {
+        const ProcessResult r = Calc({"plot", "--designs", designs, "--output", output});
+        EXPECT_EQ(r.exitStatus, 2);
+        EXPECT_EQ(r.err, "dovrek-calc: --output " + output +
+                             " is the --designs file: the chart would replace its designs\n");
+        EXPECT_EQ(ReadFile(designs), kSealedLine + "\n");
+    }
+}
+
 TEST(PlotDesigns, ComparesTheDesignsOfAFileOnOneChart) {
     TempDir dir;
     const std::string path = dir.path + "/designs.jsonl";
@@ -263,6 +297,130 @@ TEST(PlotDesigns, NamesTheLineThatHasNoResponse) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".dovrek-") != std::string::npos) {
+            found.push_back(entry.path().filename());
+        }
+    }
+    return found;
+}
+
+// The command line built with a commit that fails at step.
+ProcessResult CalcFailingAt(const char* step, const Args& args) {
+    ::setenv("DOVREK_FAIL_COMMIT", step, 1);
+    ProcessResult r = RunProcess(DOVREK_CALC_FAILING_COMMIT, args);
+    ::unsetenv("DOVREK_FAIL_COMMIT");
+    return r;
+}
+
+// A chart that cannot be written whole leaves the old one: exit 4, the file named, no
+// temporary copy beside it.
+TEST(PlotOutput, AFailedWriteKeepsTheOldChart) {
+    struct Case {
+        const char* step;  // nullptr: a real full disk
+        const char* reason;
+    };
+    const Case cases[] = {
+        {nullptr, "No space left on device"},
+        {"fsync", "Input/output error"},
+        {"rename", "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step ? c.step : "full disk");
+        TempDir scratch;
+        const testfiles::FullDisk disk;
+        const char* step = c.step;
+        std::string folder = scratch.path;
+        if (!step && disk.Mounted()) {
+            folder = disk.Path("");
+            folder.pop_back();
+        } else if (!step) {
+            step = "write";  // no mount allowed here: the seam stands in for the disk
+        }
+        const std::string path = folder + "/chart.svg";
+        ASSERT_EQ(Calc(Concat(kSealed, {"--output", path})).exitStatus, 0);
+        const std::string old = ReadFile(path);
+        const Args args = Concat(kVented, {"--power", "100", "--output", path});
+        ProcessResult r;
+        if (step) {
+            r = CalcFailingAt(step, args);
+        } else {
+            ASSERT_TRUE(disk.Fill());
+            r = Calc(args);
+        }
+        EXPECT_EQ(r.exitStatus, 4);
+        EXPECT_EQ(r.err, "dovrek-calc: cannot write " + path + ": " + c.reason + "\n");
+        EXPECT_EQ(ReadFile(path), old);
+        EXPECT_TRUE(Temporaries(folder).empty());
+    }
+}
+
+// However it is reached, the designs' own file is never the chart's: by its own name, through
+// a link named like a chart, or as standard input.
+TEST(PlotOutput, RefusesToWriteOverTheDesignsItReads) {
+    TempDir dir;
+    const std::string designs = dir.path + "/mine.jsonl";
+    const std::string named = dir.path + "/designs.svg";
+    std::ofstream(designs) << kSealedLine << "\n";
+    std::ofstream(named) << kSealedLine << "\n";
+    ASSERT_EQ(::symlink("mine.jsonl", (dir.path + "/link.svg").c_str()), 0);
+    ASSERT_EQ(::link(designs.c_str(), (dir.path + "/hard.svg").c_str()), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {designs, dir.path + "/link.svg"},
+        {designs, dir.path + "/hard.svg"},
+        {named, named},
+        {named, dir.path + "/./designs.svg"},
+    };
+    for (const auto& [input, output] : cases) {
+        SCOPED_TRACE(output);
+        const ProcessResult r = Calc({"plot", "--designs", input, "--output", output});
+        EXPECT_EQ(r.exitStatus, 2);
+        EXPECT_EQ(r.err, "dovrek-calc: --output " + output +
+                             " is the --designs file: the chart would replace its designs\n");
+        EXPECT_EQ(ReadFile(input), kSealedLine + "\n");
+    }
+    // Standard input that is the output file, as the shell's redirection gives it.
+    const int viaStdin = std::system(("'" DOVREK_CALC "' plot --designs - --output '" + named +
+                                      "' < '" + named + "' 2>/dev/null")
+                                         .c_str());
+    EXPECT_TRUE(WIFEXITED(viaStdin) && WEXITSTATUS(viaStdin) == 2);
+    EXPECT_EQ(ReadFile(named), kSealedLine + "\n");
+    // A copy is another file.
+    const std::string copy = dir.path + "/copy.svg";
+    std::ofstream(copy) << kSealedLine << "\n";
+    EXPECT_EQ(Calc({"plot", "--designs", designs, "--output", copy}).exitStatus, 0);
+    EXPECT_EQ(ReadFile(copy).rfind("<?xml", 0), 0u);
+}
+
+TEST(PlotDesigns, ReadsADesignAsTheFormSavedIt) {
+    dovrek::DesignForm form;
+    form.m_nEnclosureType = dovrek::EnclosureType::Vented;
+    form.m_strVas = "2.0";
+    form.m_strFs = "30";
+    form.m_strQes = "0.40";
+    form.m_strQts = "0.35";
+    form.m_strVentDiameter = "3";
+    form.m_strVentCount = "1";
+    form.m_strSpeakerCount = "1";
+    const std::string saved = dovrek::designio::DesignFileText(form);
+    const Args plot = {"plot", "--designs", "-", "--output", "-"};
+    const ProcessResult r = Calc(plot, saved);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, Calc(Concat(kVented, kToStdout)).out);
+    // The marks are checked as batch checks them.
+    std::string later = saved;
+    later.replace(later.find("\"version\":1"), 11, "\"version\":2");
+    const ProcessResult refused = Calc(plot, later);
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.err, "dovrek-calc: standard input line 1: \"version\" must be 1\n");
 }
 
 }  // namespace

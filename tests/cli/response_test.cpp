@@ -369,6 +369,15 @@ TEST(CliWiring, EveryWiringSortedByLoad) {
               R"("per_string":4,"ohms":16.00}]})"
               "\n");
     EXPECT_EQ(Calc({"wiring", "--drivers", "1", "--ohms", "4"}).out, "4.00 ohm: one driver\n");
+    // A load beyond single precision is Infinite, and JSON stays JSON.
+    EXPECT_EQ(Calc({"wiring", "--drivers", "2", "--ohms", "2e38"}).out,
+              "100000000000000000000000000000000000000.00 ohm: 2 drivers in parallel\n"
+              "Infinite ohm: 2 drivers in series\n");
+    EXPECT_EQ(Calc({"wiring", "--drivers", "2", "--ohms", "1e308", "--json"}).out,
+              R"({"wirings":[{"coils":null,"drivers":"parallel","strings":2,"per_string":1,)"
+              R"("ohms":null},{"coils":null,"drivers":"series","strings":1,"per_string":2,)"
+              R"("ohms":null}]})"
+              "\n");
     struct Case {
         Args args;
         std::string err;

@@ -110,3 +110,38 @@ TEST(DesignFile, SaysWhyAFileIsNoDesign) {
 
 }  // namespace
 }  // namespace dovrek::designio
+
+namespace dovrek::designio {
+namespace {
+
+TEST(DesignFileDriver, CarriesTheHeldDriversRecordWhole) {
+    Driver driver;
+    ASSERT_FALSE(DriverFromTexts({{"name", "MG12"},
+                                  {"vas", "64"},
+                                  {"fs", "30"},
+                                  {"qes", "0.46"},
+                                  {"qts", "0.40"},
+                                  {"sd", "531"},
+                                  {"xmax", "14"},
+                                  {"coils", "2"}},
+                                 driver));
+    DesignForm design;
+    design.m_strVas = "2.26";
+    const std::string text = DesignFileText(design, &driver);
+    EXPECT_TRUE(text.ends_with(
+        R"("driver":{"name":"MG12","vas":64,"fs":30,"qes":0.46,"qts":0.4,"sd":531,"xmax":14,"coils":2}})"
+        "\n"));
+    const DesignFile back = ReadDesignFile(text);
+    ASSERT_EQ(back.kind, DesignFileKind::Design) << back.why;
+    EXPECT_EQ(back.driver, driver);
+    EXPECT_EQ(back.design.m_strVas, "2.26");
+
+    EXPECT_FALSE(ReadDesignFile(DesignFileText(design)).driver);
+    std::string damaged = text;
+    damaged.replace(damaged.find("\"qts\":0.4"), 9, "\"qts\":0.5");
+    EXPECT_EQ(ReadDesignFile(damaged).why,
+              "It is a damaged Dovrek design: \"driver\": Qts 0.5 must be below Qes 0.46.");
+}
+
+}  // namespace
+}  // namespace dovrek::designio

@@ -381,6 +381,15 @@ TEST(CutList, SetsTheHolesOfOnePanelInARowThatClearsTheWalls) {
     EXPECT_EQ(list.fit.holes[0].kind, "driver");
     EXPECT_EQ(FormatResult(list.fit.holes[0].diameter), "9.25");
 
+    // A frame alone gives no hole to cut (one of the frame's size would let the driver fall
+    // through), yet it still holds the vents off.
+    CutListRequest frameOnly = r;
+    frameOnly.fit.driver.cutout = 0;
+    const CutList unknownCutout = WorkOutCutList(frameOnly);
+    ASSERT_EQ(unknownCutout.fit.holes.size(), 2u);
+    EXPECT_EQ(unknownCutout.fit.holes[0].kind, "vent");
+    EXPECT_EQ(FormatResult(unknownCutout.fit.holes[0].x), "13.63");
+
     // The vents on the back, the driver alone in the middle of the front.
     r.fit.ventPanel = VentPanel::Back;
     const CutList apart = WorkOutCutList(r);

@@ -478,6 +478,14 @@ TEST(AmplifierSide, ButterworthFilters) {
         s.highpassOrder = order;
         EXPECT_NEAR(Model(d, s).ResponseDb(25) - plain.ResponseDb(25), -3.0103, 1e-4) << order;
     }
+    // Far above the box, where it is flat, the half-power point is the filter's own corner.
+    for (const EnclosureType type : {EnclosureType::Sealed, EnclosureType::Vented}) {
+        AnalysisSettings s;
+        s.highpass = 1e6;
+        const std::optional<double> low = Model(Worked(type), s).Summarise(10, 500).halfPowerLow;
+        ASSERT_TRUE(low.has_value());
+        EXPECT_NEAR(*low, 1e6, 1.0);
+    }
 }
 
 TEST(DriverWirings, TableByHand) {

@@ -9,6 +9,7 @@
 
 #include "platform/profile.h"
 #include "platform/workbench.h"
+#include "tests/support/commit_failure.h"
 #include "tests/support/files.h"
 
 using dovrek::platform::Profile;
@@ -18,6 +19,8 @@ using dovrek::platform::RecentFileList;
 
 using testfiles::ReadAll;
 using testfiles::WriteAll;
+
+Q_DECLARE_METATYPE(testfiles::CommitFailureKind)
 
 class ProfileTest : public QObject {
     Q_OBJECT
@@ -32,6 +35,8 @@ private slots:
     void namesThatWouldNotReadBackAreRefused();
     void saveFailsWithoutTouchingOldFile_data();
     void saveFailsWithoutTouchingOldFile();
+    void aFailedCommitKeepsEveryByteOfTheProfile_data();
+    void aFailedCommitKeepsEveryByteOfTheProfile();
     void pathFollowsConfigHome_data();
     void pathFollowsConfigHome();
     void workbenchIsAskedForByProfileOrEnvironment_data();
@@ -279,6 +284,39 @@ void ProfileTest::saveFailsWithoutTouchingOldFile() {
     QVERIFY(!profile.Save(dir.filePath(relativePath)));
     QCOMPARE(ReadAll(dir.filePath("blocker")), QByteArray("old contents"));
     QVERIFY(QFileInfo(dir.filePath("taken.ini")).isDir());
+}
+
+void ProfileTest::aFailedCommitKeepsEveryByteOfTheProfile_data() {
+    QTest::addColumn<testfiles::CommitFailureKind>("kind");
+    QTest::newRow("disk full") << testfiles::CommitFailureKind::DiskFull;
+    QTest::newRow("sync fails") << testfiles::CommitFailureKind::Fsync;
+    QTest::newRow("rename fails") << testfiles::CommitFailureKind::Rename;
+}
+
+void ProfileTest::aFailedCommitKeepsEveryByteOfTheProfile() {
+    QFETCH(testfiles::CommitFailureKind, kind);
+    QTemporaryDir scratch;
+    testfiles::CommitFailure failure(kind, scratch.path().toStdString());
+    const QString folder = QString::fromStdString(failure.Folder());
+    const QString path = folder + "/dovrek.ini";
+    const QByteArray old =
+        "; mine\r\n[Recent File List]\r\nFile1=/data/a.box\r\n"
+        "[Settings]\r\nPreviewPages=2\r\n[Other]\r\nkept=yes\r\n";
+    WriteAll(path, old);
+    Profile profile = Profile::Load(path);
+    RecentFileList recent;
+    recent.ReadFrom(profile);
+    recent.Add("/data/b.box");
+    recent.WriteTo(profile);
+    QVERIFY(failure.Arm());
+    QVERIFY(!profile.Save(path));
+    QCOMPARE(ReadAll(path), old);
+    const QStringList left = QDir(folder).entryList({"*.dovrek-*"}, QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    // Once the disk takes it again, the change lands.
+    failure.Disarm();
+    QVERIFY(profile.Save(path));
+    QVERIFY(ReadAll(path).contains("File1=/data/b.box\r\nFile2=/data/a.box\r\n"));
 }
 
 void ProfileTest::pathFollowsConfigHome_data() {

@@ -7,6 +7,7 @@
 
 #include "designio/design_file.h"
 #include "shell/back_doc.h"
+#include "tests/support/commit_failure.h"
 #include "tests/support/files.h"
 
 using dovrek::DesignForm;
@@ -15,6 +16,8 @@ using dovrek::shell::CBackDoc;
 using dovrek::shell::OpenedFile;
 using testfiles::ReadAll;
 using testfiles::WriteAll;
+
+Q_DECLARE_METATYPE(testfiles::CommitFailureKind)
 
 namespace {
 
@@ -45,6 +48,8 @@ private slots:
     void aSaveReplacesTheFileWhole();
     void aFailedSaveLeavesTheFileAsItWas_data();
     void aFailedSaveLeavesTheFileAsItWas();
+    void aFailedCommitKeepsTheOldDesignAndSaysWhy_data();
+    void aFailedCommitKeepsTheOldDesignAndSaysWhy();
     void aSaveAsksForANameUnlessTheFileIsADesignOrEmpty();
     void openingSaysWhatTheFileGives_data();
     void openingSaysWhatTheFileGives();
@@ -92,6 +97,36 @@ void DocumentTest::aFailedSaveLeavesTheFileAsItWas() {
     QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
     QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{"old.box"});
+}
+
+void DocumentTest::aFailedCommitKeepsTheOldDesignAndSaysWhy_data() {
+    QTest::addColumn<testfiles::CommitFailureKind>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << testfiles::CommitFailureKind::DiskFull
+                               << QString("No space left on device.");
+    QTest::newRow("sync fails") << testfiles::CommitFailureKind::Fsync
+                                << QString("Input/output error.");
+    QTest::newRow("rename fails") << testfiles::CommitFailureKind::Rename
+                                  << QString("Input/output error.");
+}
+
+void DocumentTest::aFailedCommitKeepsTheOldDesignAndSaysWhy() {
+    QFETCH(testfiles::CommitFailureKind, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir scratch;
+    testfiles::CommitFailure failure(kind, scratch.path().toStdString());
+    const QString folder = QString::fromStdString(failure.Folder());
+    const QString path = folder + "/design.box";
+    QVERIFY(CBackDoc::SaveTo(path, Sealed()));
+    DesignForm vented = Sealed();
+    vented.m_nEnclosureType = EnclosureType::Vented;
+    QVERIFY(failure.Arm());
+    QString why;
+    QVERIFY(!CBackDoc::SaveTo(path, vented, &why));
+    QCOMPARE(why, reason);
+    QCOMPARE(ReadAll(path), Saved(Sealed()));
+    const QStringList left = QDir(folder).entryList({"*.dovrek-*"}, QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
 }
 
 void DocumentTest::aSaveAsksForANameUnlessTheFileIsADesignOrEmpty() {

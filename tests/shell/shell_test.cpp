@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include "designio/design_file.h"
 #include "form/back_view.h"
@@ -21,6 +22,7 @@
 #include "resources/ids.h"
 #include "shell/help_topics.h"
 #include "started.h"
+#include "tests/support/failing_commit.h"
 
 using namespace shelltest;
 
@@ -304,20 +306,33 @@ void ShellTest::saveNeverSilentlyReplacesOtherData() {
 
 void ShellTest::saveFailureLeavesOldFileAndSaysSo_data() {
     QTest::addColumn<QString>("target");
-    QTest::newRow("folder is a file") << QString("old.txt/design.box");
-    QTest::newRow("name is a folder") << QString("folder");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder is a file")
+        << QString("old.txt/design.box") << false << QString("Not a directory.");
+    QTest::newRow("name is a folder") << QString("folder") << false << QString("Not a plain file.");
+    QTest::newRow("disk full") << QString("old.txt") << true << QString("No space left on device.");
 }
 
 void ShellTest::saveFailureLeavesOldFileAndSaysSo() {
     QFETCH(QString, target);
+    QFETCH(bool, diskFull);
+    QFETCH(QString, reason);
     Started s;
     WriteAll(s.dir.filePath("old.txt"), "old");
     QVERIFY(QDir().mkdir(s.dir.filePath("folder")));
     const QString path = s.dir.filePath(target);
     s.answers << path;
-    s.Key(Qt::Key_S);
-    QCOMPARE(s.Messages(), std::vector<std::string>{"Cannot save the file\n" + path.toStdString() +
-                                                    "\nThe file on disk is unchanged."});
+    {
+        std::optional<testfiles::FailingCommit> failing;
+        if (diskFull) {
+            failing.emplace(testfiles::CommitStep::Write);
+        }
+        s.Key(Qt::Key_S);
+    }
+    QCOMPARE(s.Messages(),
+             std::vector<std::string>{"Cannot save the file\n" + path.toStdString() + "\n" +
+                                      reason.toStdString() + "\nThe file on disk is unchanged."});
     QCOMPARE(ReadAll(s.dir.filePath("old.txt")), QByteArray("old"));
     QVERIFY(QFileInfo(s.dir.filePath("folder")).isDir());
     QVERIFY(s.frame()->ActiveChild()->GetDocument().PathName().isEmpty());
