@@ -384,6 +384,8 @@ void CBackView::SetEnclosureType(EnclosureType type) {
     if (m_curve) {
         m_curve->Clear();
     }
+    m_lastCompleted.reset();
+    emit DesignCleared();
     // Emptied in the record only: the next read takes what the fields then show.
     for (std::string* text :
          {&m_record.m_strBoxVolume, &m_record.m_strF3, &m_record.m_strBoxFrequency,
@@ -424,6 +426,10 @@ void CBackView::ShowDesign(const DesignForm& saved) {
     const DesignForm design = Reexpressed(saved, DesignUnits::Form, m_units);
     m_record = design;
     m_unitOrigins.clear();
+    if (m_lastCompleted) {
+        m_lastCompleted.reset();
+        emit DesignCleared();
+    }
     ApplyTypeColumn(design.m_nEnclosureType);
     UpdateData(false);
     // The count rule decides the buttons' states; the saved choice among them stands.
@@ -529,9 +535,11 @@ void CBackView::OnCalculate() {
             ShowNotices(outcome);
             UpdateData(false);
             UpdateResponseCurve(m_record, outcome);
+            m_lastCompleted = CompletedDesign{m_record, outcome};
             break;
     }
     m_record.m_bBoxVolumeEdited = false;
+    emit Calculated(outcome);
 }
 
 void CBackView::OnSpeakerCountChange() {
@@ -744,9 +752,11 @@ void CBackView::OnCalculateWorkbench() {
         m_record = design;
         UpdateData(false);
         UpdateResponseCurve(inFormUnits, outcome);
+        m_lastCompleted = CompletedDesign{inFormUnits, outcome};
     }
     // A typed vented box stays until the user clears it; any other box is the engine's.
     m_record.m_bBoxVolumeEdited = vented && typed.m_bBoxVolumeEdited;
+    emit Calculated(outcome);
 }
 
 }  // namespace dovrek::form

@@ -106,7 +106,19 @@ public:
     // The curve, when this form shows one.
     CResponseCurve* ResponseCurve() const { return m_curve; }
 
+    // The design of the last completed Calculate, as it was then: later typing, a rejected
+    // or incomplete Calculate leave it; a type change or a shown file clears it.
+    struct CompletedDesign {
+        DesignForm form;
+        CalcOutcome outcome;
+    };
+    const std::optional<CompletedDesign>& LastCompleted() const { return m_lastCompleted; }
+
 signals:
+    // After every Calculate, once its messages are answered and its results shown.
+    void Calculated(const dovrek::CalcOutcome& outcome);
+    // The type changed or a file was shown: the last completed design is gone.
+    void DesignCleared();
     void designNameChanged(const QString& name);
     void modifiedChanged(bool modified);
     void unitsChanged(dovrek::DesignUnits units);
@@ -143,6 +155,7 @@ private:
     idle::IdleTimer m_idle{*this};
     std::optional<Suitability> m_suitability;
     QPointer<CResponseCurve> m_curve;
+    std::optional<CompletedDesign> m_lastCompleted;
     QString m_designName;
     bool m_modified = false;
     DesignUnits m_units = DesignUnits::Form;

@@ -418,6 +418,7 @@ ProfileSettings ProfileSettings::Load(const QString& path) {
     settings.recentFiles.ReadFrom(profile);
     settings.previewPages =
         profile.GetInt(QLatin1String(kSettingsSection), QLatin1String(kPreviewPagesEntry), 0);
+    settings.analysisWindow = profile.GetBytes(kSettingsSection, kAnalysisWindowEntry);
     return settings;
 }
 
@@ -430,6 +431,9 @@ bool ProfileSettings::Save(const QString& path) const {
     if (previewPages != 0) {
         profile.WriteInt(QLatin1String(kSettingsSection), QLatin1String(kPreviewPagesEntry),
                          previewPages);
+    }
+    if (!analysisWindow.isEmpty()) {
+        profile.WriteBytes(kSettingsSection, kAnalysisWindowEntry, analysisWindow);
     }
     if (units) {
         profile.WriteInt(QLatin1String(kSettingsSection), QLatin1String(kUnitsEntry), *units);

@@ -99,13 +99,16 @@ private:
 struct ProfileSettings {
     static constexpr const char* kSettingsSection = "Settings";
     static constexpr const char* kPreviewPagesEntry = "PreviewPages";
-
+    static constexpr const char* kAnalysisWindowEntry = "AnalysisWindow";
     static constexpr const char* kUnitsEntry = "Units";
 
     RecentFileList recentFiles;
     int previewPages = 0;
     // The workbench's Units choice (0 the form's, 1 metric); written only when it is set.
     std::optional<int> units;
+    // The workbench's analysis window, where the user left it (Qt's saved geometry in base64);
+    // written only when not empty, so a program without the workbench never adds it.
+    QByteArray analysisWindow;
 
     static ProfileSettings Load(const QString& path);
     // "PreviewPages" only when it is not 0; false when the profile was not written.

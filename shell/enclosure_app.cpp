@@ -92,6 +92,8 @@ bool CEnclosureApp::InitInstance() {
     // 5. The main frame and its layout.
     auto* frame = new CMainFrame(m_recentFiles);
     frame->SetHelpFilePath(m_helpFilePath);
+    frame->SetPreviewPages(m_previewPages);
+    frame->SetAnalysisGeometry(m_analysisWindow);
     if (platform::WorkbenchEnabled()) {
         frame->SetDefaultUnits(
             profile.GetInt(QLatin1String(platform::ProfileSettings::kSettingsSection),
@@ -133,10 +135,15 @@ void CEnclosureApp::LoadProfileSettings() {
     const platform::ProfileSettings settings = platform::ProfileSettings::Load(m_profilePath);
     m_recentFiles = settings.recentFiles;
     m_previewPages = settings.previewPages;
+    m_analysisWindow = settings.analysisWindow;
 }
 
 bool CEnclosureApp::SaveProfileSettings() {
-    platform::ProfileSettings settings{m_recentFiles, m_previewPages, std::nullopt};
+    if (Frame()) {
+        m_analysisWindow = Frame()->AnalysisGeometry();
+    }
+    platform::ProfileSettings settings{m_recentFiles, m_previewPages, std::nullopt,
+                                       m_analysisWindow};
     // Only a choice made from the Units menu is kept, so a run that chose none writes nothing.
     if (platform::WorkbenchEnabled() && Frame() && Frame()->UnitsChosen()) {
         settings.units = static_cast<int>(Frame()->DefaultUnits());

@@ -61,6 +61,7 @@ private:
     QString m_helpFilePath;
     platform::RecentFileList m_recentFiles;
     int m_previewPages = 0;
+    QByteArray m_analysisWindow;
     QPointer<QWidget> m_frame;
 };
 

@@ -16,6 +16,8 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 
+#include "analysis/analysis_window.h"
+#include "analysis/design_sheet.h"
 #include "designio/driver_library.h"
 #include "drivers/speaker_database_dlg.h"
 #include "engine/volume_math.h"
@@ -104,6 +106,7 @@ const CMainFrame::Handler* CMainFrame::FindHandler(int command) {
         {ID_ENCLOSURE_VENTED, &CMainFrame::OnEnclosureVented, true},
         {ID_ENCLOSURE_REFLEX, &CMainFrame::OnEnclosureReflex, true},
         {ID_ENCLOSURE_BOXCALC, &CMainFrame::OnBoxCalculations, true},
+        {ID_FILE_PRINT, &CMainFrame::OnFilePrint, true, true},
         {ID_ENCLOSURE_DIMENSIONS, &CMainFrame::OnDimensions, true},
         {ID_ENCLOSURE_CONVERSION, &CMainFrame::OnConversion, true},
         {ID_ENCLOSURE_SPEAKERDB, &CMainFrame::OnSpeakerDatabase, false},
@@ -152,6 +155,8 @@ CMainFrame::CMainFrame(platform::RecentFileList& recentFiles) : m_recentFiles(re
     }
     CreateActions();
     ShowMenus(false);
+    // Queued with the closing window's own signal: by then the MDI area no longer lists it.
+    connect(this, &CMainFrame::formsChanged, this, &CMainFrame::OfferOpenForms);
     if (const KeyTable* keys =
             FindKeyTable(platform::WorkbenchEnabled() ? IDR_WORKBENCH : IDR_MAINFRAME)) {
         m_keys =
@@ -317,7 +322,8 @@ void CMainFrame::UpdateActions() {
     const form::CBackView* view = ActiveView();
     for (const auto& [command, action] : m_actions) {
         const Handler* handler = FindHandler(command);
-        action->setEnabled(handler && (!handler->needsForm || view));
+        action->setEnabled(handler && (!handler->needsForm || view) &&
+                           (!handler->workbenchOnly || platform::WorkbenchEnabled()));
     }
     // The driver library belongs to the workbench; without it the command stays as it was.
     if (QAction* library = Action(ID_ENCLOSURE_SPEAKERDB)) {
@@ -452,6 +458,8 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     connect(child->View(), &form::CBackView::modifiedChanged, this, &CMainFrame::UpdateCaption);
     // Queued: while the window goes, the MDI area may still list it.
     connect(child, &QObject::destroyed, this, &CMainFrame::formsChanged, Qt::QueuedConnection);
+    // The analysis windows' compare lists and captions follow the forms and their names.
+    connect(child->View(), &form::CBackView::designNameChanged, this, &CMainFrame::OfferOpenForms);
     emit formsChanged();
     // The workbench greets once, at start-up; later forms open straight away.
     child->View()->SetAttractAtFirstDisplay(!platform::WorkbenchEnabled() || !m_greeted);
@@ -692,7 +700,73 @@ void CMainFrame::OnEnclosureReflex() {
 }
 
 void CMainFrame::OnBoxCalculations() {
-    // Enabled, and deliberately nothing: not even activity for the form's idle timer.
+    // Without the workbench: enabled, and deliberately nothing, not even activity for the
+    // form's idle timer.
+    if (!platform::WorkbenchEnabled()) {
+        return;
+    }
+    if (CBackFrame* child = ActiveChild()) {
+        analysis::CAnalysisWindow* window = AnalysisOf(*child);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+analysis::CAnalysisWindow* CMainFrame::AnalysisOf(CBackFrame& child) {
+    auto* window =
+        child.findChild<analysis::CAnalysisWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window) {
+        return window;
+    }
+    window = new analysis::CAnalysisWindow(*child.View(), &child);
+    if (!window->restoreGeometry(QByteArray::fromBase64(m_analysisGeometry))) {
+        // At the screen's right edge rather than over the form, so both are seen together;
+        // the window manager's title bar is as tall as the frame's own.
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const int title = geometry().top() - frameGeometry().top();
+        if (screen.isValid()) {
+            const QSize size = window->size().boundedTo(screen.size() - QSize(8, title + 8));
+            window->setGeometry(
+                QRect(QPoint(screen.right() - size.width() - 4, screen.top() + title), size));
+        }
+    }
+    connect(window, &analysis::CAnalysisWindow::PrintRequested, this, [this, frame = &child] {
+        ActivateChild(frame);  // the window is the frame's own, so the frame is still there
+        Dispatch(ID_FILE_PRINT);
+    });
+    connect(window, &analysis::CAnalysisWindow::GeometryChanged, this,
+            [this](const QByteArray& saved) { m_analysisGeometry = saved.toBase64(); });
+    OfferOpenForms();
+    return window;
+}
+
+void CMainFrame::OfferOpenForms() {
+    QList<form::CBackView*> views;
+    const QList<CBackFrame*> children = Children();
+    for (CBackFrame* child : children) {
+        if (child->View()) {
+            views.append(child->View());
+        }
+    }
+    for (CBackFrame* child : children) {
+        if (auto* window = child->findChild<analysis::CAnalysisWindow*>(
+                QString(), Qt::FindDirectChildrenOnly)) {
+            window->SetOpenForms(views);
+        }
+    }
+}
+
+void CMainFrame::OnFilePrint() {
+    CBackFrame* child = ActiveChild();
+    if (!child || !platform::WorkbenchEnabled()) {
+        return;
+    }
+    analysis::CSheetPreview preview(analysis::SheetOf(*AnalysisOf(*child)), m_previewPages, this);
+    if (m_previewHook) {
+        m_previewHook(preview);
+    }
+    preview.exec();
 }
 
 void CMainFrame::OnDimensions() {

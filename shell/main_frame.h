@@ -38,6 +38,11 @@ namespace dovrek::designio {
 struct Driver;
 }
 
+namespace dovrek::analysis {
+class CAnalysisWindow;
+class CSheetPreview;
+}  // namespace dovrek::analysis
+
 namespace dovrek::shell {
 
 class CBackFrame;
@@ -94,6 +99,17 @@ public:
     CBackFrame* OpenDocumentFile(const QString& path);
 
     void UpdateActions();
+
+    // The workbench's analysis window of a form: made on first use, then brought forward.
+    analysis::CAnalysisWindow* AnalysisOf(CBackFrame& child);
+    // The profile's PreviewPages: one page of the sheet in the preview, or two side by side.
+    void SetPreviewPages(int pages) { m_previewPages = pages; }
+    // Where the user last left an analysis window, as the profile keeps it; empty for none.
+    void SetAnalysisGeometry(const QByteArray& saved) { m_analysisGeometry = saved; }
+    QByteArray AnalysisGeometry() const { return m_analysisGeometry; }
+    // The print preview of the active form's sheet; tests take it before it runs.
+    using PreviewHook = std::function<void(analysis::CSheetPreview&)>;
+    void SetPreviewHook(PreviewHook hook) { m_previewHook = std::move(hook); }
 
     // The workbench's units for form windows opened from now on (the profile's choice), and
     // whether the user chose them from the Units menu since.
@@ -157,6 +173,9 @@ private:
     void OnEnclosureVented();
     void OnEnclosureReflex();
     void OnBoxCalculations();
+    void OnFilePrint();
+    // Every analysis window offers the forms open now.
+    void OfferOpenForms();
     void OnDimensions();
     void OnConversion();
     void OnSpeakerDatabase();
@@ -170,7 +189,8 @@ private:
     struct Handler {
         int command;
         void (CMainFrame::*slot)();
-        bool needsForm;  // enabled only while a form window exists
+        bool needsForm;              // enabled only while a form window exists
+        bool workbenchOnly = false;  // otherwise disabled, as the program always had it
     };
     static const Handler* FindHandler(int command);
 
@@ -188,6 +208,9 @@ private:
     QString m_helpFilePath;
     QPointer<platform::HelpViewer> m_help;
     FileNamePrompt m_prompt;
+    int m_previewPages = 0;
+    QByteArray m_analysisGeometry;
+    PreviewHook m_previewHook;
     int m_designCount = 0;  // the N of "Design N" for the next new form window
     int m_command = 0;      // the command being dispatched, for slots that serve several
     bool m_closingAll = false;

@@ -57,7 +57,10 @@ def commands(lines, prompt):
 
 
 def run(command, bindir, folder):
-    env = dict(os.environ, PATH=bindir + os.pathsep + os.environ.get("PATH", ""), LC_ALL="C.UTF-8")
+    # The examples' own home, so that a driver they add never lands in the user's library.
+    env = dict(os.environ, PATH=bindir + os.pathsep + os.environ.get("PATH", ""), LC_ALL="C.UTF-8",
+               HOME=folder, XDG_DATA_HOME=os.path.join(folder, "data"),
+               XDG_CONFIG_HOME=os.path.join(folder, "config"))
     done = subprocess.run(["bash", "-o", "pipefail", "-c", command], cwd=folder, env=env,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
     return done.returncode, done.stdout.decode("utf-8", "replace").rstrip("\n").split("\n")

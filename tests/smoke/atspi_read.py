@@ -34,6 +34,15 @@ def find_app(name, seconds=20):
     return None
 
 
+def app_windows(name):
+    """The program's top-level windows, or None (said on standard error) when it is not there."""
+    app = find_app(name)
+    if app is None:
+        print("atspi: the program is not on the accessibility bus", file=sys.stderr)
+        return None
+    return [app.getChildAtIndex(i) for i in range(app.childCount)]
+
+
 def heard(window):
     out = set()
     stack = [window]
@@ -45,11 +54,9 @@ def heard(window):
 
 
 def main():
-    app = find_app(sys.argv[1])
-    if app is None:
-        print("atspi: the program is not on the accessibility bus", file=sys.stderr)
+    windows = app_windows(sys.argv[1])
+    if windows is None:
         return 1
-    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
     missing = []
     for window_role, window_name, role, name, description in EXPECTED:
         found = any(w is not None and w.getRoleName() == window_role and w.name == window_name

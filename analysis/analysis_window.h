@@ -1,0 +1,127 @@
+// The analysis window of one design form: the response command's settings, its summary text,
+// the plot command's charts (the form's design and the other open forms the user ticks), a
+// cursor read-out, the data as a table, and exports that equal the command line's files. It
+// is a window of its own owned by the form's frame, so it closes with its form.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart.h"
+#include "cli/plot.h"
+#include "engine/response.h"
+#include "form/back_view.h"
+
+class QCheckBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableWidget;
+
+namespace dovrek::analysis {
+
+class CChartView;
+
+// The design's name as the user knows it: what the shell names its form, else the caption
+// of the form's frame.
+QString DesignName(const form::CBackView& view);
+void SetDesignNamer(std::function<QString(const form::CBackView&)> namer);
+
+// What an export writes.
+enum class ExportKind { Svg, Png, Png2x, Csv };
+
+class CAnalysisWindow : public QWidget {
+    Q_OBJECT
+public:
+    // owner: the form's frame, which the window closes with.
+    CAnalysisWindow(form::CBackView& view, QWidget* owner);
+
+    form::CBackView* View() const { return m_view; }
+
+    // The other open forms, which the compare list offers; ticks of forms still open stay.
+    void SetOpenForms(const QList<form::CBackView*>& forms);
+    // Ticks the compare list's entry of a form.
+    void SetCompared(form::CBackView* other, bool compared);
+
+    // Texts of the settings as the response command's options take them, by option name
+    // without the dashes ("power", "cabin-corner").
+    void SetSetting(const std::string& option, const QString& text);
+    std::optional<AnalysisSettings> Settings() const { return m_settings; }
+
+    // What the window shows, as the command line writes it.
+    QString Summary() const;
+    QString Notice() const;
+    std::string Svg() const;
+    std::string Csv() const { return m_csv; }
+    QByteArray Png(double scale) const;
+    // The charted content with the panels the user shows.
+    const chart::ChartContent& Content() const { return m_content; }
+    CChartView* Chart() const { return m_chart; }
+    QTableWidget* Table() const { return m_table; }
+    QListWidget* CompareList() const { return m_compare; }
+    void SetPanelShown(chart::Quantity quantity, bool shown);
+
+    // The file an export goes to; empty when the user cancelled. Tests answer it.
+    using SavePrompt = std::function<QString(QWidget* owner, ExportKind kind)>;
+    void SetSavePrompt(SavePrompt prompt) { m_prompt = std::move(prompt); }
+    // Writes the export through the careful writer; false (and says why) when it failed.
+    bool Export(ExportKind kind);
+    void CopyTable();
+
+    // Redraws from the forms' last completed designs and the settings.
+    void Recalculate();
+
+signals:
+    // The window was moved or resized by its user: where it now stands, as Qt saves it.
+    void GeometryChanged(const QByteArray& saved);
+    // Ctrl+P here: the design sheet of this window's form.
+    void PrintRequested();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnFormCalculated(bool completed, const QString& why);
+    void ShowCursor(int index);
+    QLineEdit* AddSetting(QFormLayout* layout, const char* option, const QString& label,
+                          const QString& unit);
+    void FillTable();
+    QString Description() const;
+
+    QPointer<form::CBackView> m_view;
+    struct Setting {
+        std::string option;
+        QLineEdit* edit;
+    };
+    std::vector<Setting> m_settingEdits;
+    std::optional<AnalysisSettings> m_settings = AnalysisSettings{};
+    std::vector<QPointer<form::CBackView>> m_compared;  // in the list's order
+    QList<QPointer<form::CBackView>> m_offered;
+    std::vector<cli::PlottedDesign> m_designs;  // charted: the form's first when it has one
+    bool m_ownShown = false;
+    chart::ChartContent m_content;
+    std::string m_csv;
+    std::string m_summary;
+    std::vector<std::pair<chart::Quantity, QCheckBox*>> m_panelBoxes;
+
+    QLabel* m_notice = nullptr;
+    QLabel* m_settingsProblem = nullptr;
+    QPlainTextEdit* m_summaryText = nullptr;
+    CChartView* m_chart = nullptr;
+    QLabel* m_readout = nullptr;
+    QTableWidget* m_table = nullptr;
+    QListWidget* m_compare = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    SavePrompt m_prompt;
+};
+
+}  // namespace dovrek::analysis
