@@ -273,11 +273,22 @@ void CBackView::SetShownUnits(DesignUnits units) {
         UpdateData(true);
         DesignForm shown = Reexpressed(m_record, m_units, units);
         m_record = record;
-        SetItemText(IDC_VAS, shown.m_strVas);
-        SetItemText(IDC_VENTDIAM, shown.m_strVentDiameter);
-        SetItemText(IDC_BOXVOLUME, shown.m_strBoxVolume);
-        SetItemText(IDC_VENTLENGTH, shown.m_strVentLength);
-        SetItemText(IDC_FRONTBOXVOL, shown.m_strFrontBoxVolume);
+        const std::pair<int, const std::string*> fields[] = {
+            {IDC_VAS, &shown.m_strVas},
+            {IDC_VENTDIAM, &shown.m_strVentDiameter},
+            {IDC_BOXVOLUME, &shown.m_strBoxVolume},
+            {IDC_VENTLENGTH, &shown.m_strVentLength},
+            {IDC_FRONTBOXVOL, &shown.m_strFrontBoxVolume},
+        };
+        for (const auto& [id, converted] : fields) {
+            const QString now = Item<QLineEdit>(id)->text();
+            const auto origin = m_unitOrigins.find(id);
+            const QString next = origin != m_unitOrigins.end() && origin->second.shown == now
+                                     ? origin->second.before
+                                     : QString::fromStdString(*converted);
+            m_unitOrigins[id] = {now, next};
+            SetItemText(id, next.toStdString());
+        }
     }
     m_units = units;
     RelabelUnits();
@@ -414,6 +425,7 @@ DesignForm CBackView::DesignOnScreen() {
 void CBackView::ShowDesign(const DesignForm& saved) {
     const DesignForm design = Reexpressed(saved, DesignUnits::Form, m_units);
     m_record = design;
+    m_unitOrigins.clear();
     if (m_lastCompleted) {
         m_lastCompleted.reset();
         emit DesignCleared();
@@ -712,6 +724,10 @@ void CBackView::ReportStopped(const CalcOutcome& outcome) {
 
 void CBackView::OnCalculateWorkbench() {
     UpdateData(true);
+    // The results are written anew; what they were before the last switch is stale.
+    for (int id : {IDC_BOXVOLUME, IDC_VENTLENGTH, IDC_FRONTBOXVOL}) {
+        m_unitOrigins.erase(id);
+    }
     const DesignForm typed = m_record;
     const bool vented = typed.m_nEnclosureType == EnclosureType::Vented;
     const std::string tuning = vented && m_bTuningChosen ? typed.m_strBoxFrequency : "";

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "designio/driver_library.h"
@@ -161,6 +162,13 @@ private:
     // The workbench: the Box Frequency field holds the user's chosen tuning.
     bool m_bTuningChosen = false;
     bool m_attractAtFirstDisplay = true;
+    // Per unit field, the text before the last switch and the text it became: a field left
+    // as converted goes back to its own text, so switching back and forth loses no digits.
+    struct UnitOrigin {
+        QString before;
+        QString shown;
+    };
+    std::map<int, UnitOrigin> m_unitOrigins;
     QList<QPointer<QLabel>> m_volumeUnits;
     QList<QPointer<QLabel>> m_lengthUnits;
     QPointer<QLabel> m_boxVolumeLabel;

@@ -91,6 +91,12 @@ void WorkbenchTest::litresDesignTheBoxOfCubicFeet() {
     QVERIFY(s.frame()->RunCommand(ID_UNITS_FORM));
     QCOMPARE(Shown(view, IDC_VAS), QStringLiteral("2.26"));
     QCOMPARE(Shown(view, IDC_BOXVOLUME), QStringLiteral("1.06"));
+    // And back: the texts as they were, not 1.06 x 28.32 = 30.02 l, a box that changed
+    // without a Calculate.
+    QVERIFY(s.frame()->RunCommand(ID_UNITS_METRIC));
+    QCOMPARE(Shown(view, IDC_VAS), QStringLiteral("64"));
+    QCOMPARE(Shown(view, IDC_BOXVOLUME), QStringLiteral("30.13"));
+    QVERIFY(s.frame()->RunCommand(ID_UNITS_FORM));
     QVERIFY(s.Messages().empty());
     s.messages.SetSaveAnswer(dovrek::platform::SaveChoice::Discard);
     s.frame()->close();
