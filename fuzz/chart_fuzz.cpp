@@ -4,8 +4,9 @@
 // every point it draws is a finite number.
 //
 // One input asks for no more than a real chart would: a few designs, texts of a line or
-// two, and frequencies from 1 Hz to 10 kHz (a span of hundreds of decades draws thousands of
-// grid lines and takes a hundred times as long, finding nothing new).
+// two, at most 64 points, and frequencies from 1 Hz to 10 kHz (a span of hundreds of decades
+// draws thousands of grid lines and takes a hundred times as long, finding nothing new).
+// Nearly all the time goes on writing the SVG, so an input fills one panel or two.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -28,8 +29,9 @@ void Require(bool condition) {
 }
 
 // Every character is one XML 1.0 allows, in well-formed UTF-8: checked here on its own,
-// byte by byte, rather than by the renderer's escaping again.
-bool OnlyXmlCharacters(std::string_view text) {
+// byte by byte, rather than by the renderer's escaping again. Left out of the coverage that
+// steers the fuzzer: a check of every byte of the SVG took a fifth of each run.
+__attribute__((no_sanitize("coverage"))) bool OnlyXmlCharacters(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         if (lead < 0x80) {
@@ -63,6 +65,8 @@ bool OnlyXmlCharacters(std::string_view text) {
 
 constexpr std::size_t kMaxText = 128;
 constexpr std::size_t kMaxSeries = 8;
+// 64 points are enough for every way a curve meets its plot; more only lengthen the SVG.
+constexpr std::size_t kMaxNumbers = 128;
 constexpr double kLowestFrequency = 1;
 constexpr double kHighestFrequency = 1e4;
 
@@ -75,7 +79,7 @@ double Frequency(double f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), std::min(size, kMaxText));
-    std::vector<double> numbers(size / sizeof(double));
+    std::vector<double> numbers(std::min(size / sizeof(double), kMaxNumbers));
     if (!numbers.empty()) {
         std::memcpy(numbers.data(), data, numbers.size() * sizeof(double));
     }
@@ -84,17 +88,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     content.title = std::string(text);
     content.description = std::string(text);
     content.designs = {std::string(text), "second"};
-    Panel response;
-    Panel excursion{Quantity::Excursion, {}, {}};
+    // The length picks the panels, so that the bytes keep their meaning: both stacked, or the
+    // level panel or the magnitude panel alone, which is half the grid and labels to write.
+    const std::size_t shape = size % 3;
+    if (shape != 2) {
+        content.panels.push_back({Quantity::Response, {}, {}});
+    }
+    if (shape != 1) {
+        content.panels.push_back({Quantity::Excursion, {}, {}});
+    }
+    std::vector<Panel>& panels = content.panels;
     // The points are dealt out to the series in turn, so that each curve has several.
     const std::size_t seriesCount = std::min(kMaxSeries, numbers.size() / 2);
     for (std::size_t k = 0; k < seriesCount; ++k) {
-        Panel& panel = k % 2 == 0 ? response : excursion;
-        panel.series.emplace_back().design = int(k % 3);
+        panels[k % panels.size()].series.emplace_back().design = int(k % 3);
     }
     for (std::size_t i = 0; i + 1 < numbers.size() && seriesCount > 0; i += 2) {
         const std::size_t k = (i / 2) % seriesCount;
-        Series& s = (k % 2 == 0 ? response : excursion).series[k / 2];
+        Series& s = panels[k % panels.size()].series[k / panels.size()];
         const double f = Frequency(numbers[i]);
         s.points.push_back({f, numbers[i + 1]});
         if (s.markers.size() < 2) {
@@ -102,9 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (!numbers.empty()) {
-        excursion.limits.push_back({numbers.back(), std::string(text)});
+        panels.back().limits.push_back({numbers.back(), std::string(text)});
     }
-    content.panels = {response, excursion};
 
     const ChartLayout layout = LayoutChart(content);
     for (const PanelLayout& panel : layout.panels) {
