@@ -1,17 +1,24 @@
 #include "analysis/chart_painter.h"
 
+#include <QCoreApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QStringList>
+#include <QStaticText>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace dovrek::analysis {
 
 namespace {
 
 constexpr double kCurveWidth = 2.5;  // as the SVG's stroke-width
-constexpr std::size_t kChunk = 8;    // segments stroked at once
 
 QPointF ToQt(const chart::Point& p) {
     return {p.x, p.y};
@@ -21,38 +28,125 @@ QColor ColourOf(int design) {
     return design < 0 ? QColor(Qt::black) : QColor(QLatin1String(chart::StyleOf(design).colour));
 }
 
+// The SVG's dash array of a design, in layout units; empty for a solid line.
+std::vector<double> DashOf(int design) {
+    std::vector<double> dash;
+    const char* text = chart::StyleOf(design).dash;
+    for (char* end = nullptr;; text = end) {
+        const double length = std::strtod(text, &end);
+        if (end == text) {
+            break;
+        }
+        dash.push_back(length);
+    }
+    double period = 0;
+    for (const double length : dash) {
+        period += length;
+    }
+    return period > 0 ? dash : std::vector<double>();
+}
+
 // The SVG dash arrays are in user units; Qt's are in pen widths.
 QPen CurvePen(int design, double width) {
     QPen pen(ColourOf(design), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
-    const QString dash = QString::fromLatin1(chart::StyleOf(design).dash);
-    if (!dash.isEmpty()) {
+    const std::vector<double> dash = DashOf(design);
+    if (!dash.empty()) {
         QList<qreal> pattern;
-        for (const QString& part : dash.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            pattern.push_back(part.toDouble() / width);
+        for (const double length : dash) {
+            pattern.push_back(length / width);
         }
         pen.setDashPattern(pattern);
     }
     return pen;
 }
 
+// Raster devices (the window, PNGs) get the fast ways below; vector devices (PDF, print)
+// get the strokes just as the SVG has them.
+bool OnRaster(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster;
+}
+
+QFont LabelFont(const chart::Text& t) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(std::max(1, int(t.size + 0.5)));
+    font.setBold(t.bold);
+    return font;
+}
+
+double StartOf(const chart::Text& t, double width) {
+    switch (t.anchor) {
+        case chart::Anchor::Middle:
+            return t.at.x - width / 2;
+        case chart::Anchor::End:
+            return t.at.x - width;
+        case chart::Anchor::Start:
+            break;
+    }
+    return t.at.x;
+}
+
+struct PreparedText {
+    QFont font;
+    QStaticText text;
+    double width = 0;
+    double ascent = 0;
+};
+
+using PreparedTexts = std::unordered_map<std::string, PreparedText>;
+
+PreparedTexts& Prepared() {
+    static PreparedTexts* texts = [] {
+        // Fonts must go before the application does.
+        qAddPostRoutine([] { Prepared().clear(); });
+        return new PreparedTexts;
+    }();
+    return *texts;
+}
+
+// Tick values and titles recur from panel to panel and from paint to paint: on a raster
+// device each text is laid out once, then only its glyphs are drawn. Keyed by text and face,
+// which is all its layout depends on.
+const PreparedText& PreparedFor(const QPainter& painter, const chart::Text& t) {
+    constexpr std::size_t kMaxPrepared = 2048;  // a few charts' worth
+    const QFont font = LabelFont(t);
+    std::string key = t.text;
+    key += '\0';
+    key += std::to_string(font.pixelSize());
+    key += t.bold ? 'b' : 'r';
+    PreparedTexts& texts = Prepared();
+    if (const auto found = texts.find(key); found != texts.end()) {
+        return found->second;
+    }
+    if (texts.size() >= kMaxPrepared) {
+        texts.clear();
+    }
+    const QString text = QString::fromStdString(t.text);
+    PreparedText prepared{font, QStaticText(text), 0, 0};
+    prepared.text.setTextFormat(Qt::PlainText);
+    prepared.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    prepared.width = QFontMetrics(font, painter.device()).horizontalAdvance(text);
+    prepared.ascent = QFontMetricsF(font, painter.device()).ascent();
+    return texts.emplace(std::move(key), std::move(prepared)).first->second;
+}
+
 void DrawText(QPainter& painter, const chart::Text& t) {
     if (t.text.empty()) {
         return;
     }
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(std::max(1, int(t.size + 0.5)));
-    font.setBold(t.bold);
-    painter.setFont(font);
     painter.setPen(Qt::black);
-    const QString text = QString::fromStdString(t.text);
-    const double width = painter.fontMetrics().horizontalAdvance(text);
-    double x = t.at.x;
-    if (t.anchor == chart::Anchor::Middle) {
-        x -= width / 2;
-    } else if (t.anchor == chart::Anchor::End) {
-        x -= width;
+    if (OnRaster(painter)) {
+        const PreparedText& prepared = PreparedFor(painter, t);
+        painter.setFont(prepared.font);
+        // A static text stands on its top left; the layout gives the baseline.
+        painter.drawStaticText(QPointF(StartOf(t, prepared.width), t.at.y - prepared.ascent),
+                               prepared.text);
+        return;
     }
-    painter.drawText(QPointF(x, t.at.y), text);
+    painter.setFont(LabelFont(t));
+    const QString text = QString::fromStdString(t.text);
+    painter.drawText(QPointF(StartOf(t, painter.fontMetrics().horizontalAdvance(text)), t.at.y),
+                     text);
 }
 
 void DrawMarker(QPainter& painter, chart::MarkerKind kind, const chart::Point& at, QColor colour) {
@@ -69,9 +163,67 @@ void DrawMarker(QPainter& painter, chart::MarkerKind kind, const chart::Point& a
     painter.setBrush(Qt::NoBrush);
 }
 
-void DrawPanel(QPainter& painter, const chart::PanelLayout& panel) {
+const QColor kMinorGrid(0xd0, 0xd0, 0xd0);
+const QColor kMajorGrid(0x8c, 0x8c, 0x8c);
+
+// The grid and the frame on whole device pixels, unsmoothed: a smoothed one-unit line
+// between pixels is a two-pixel grey smear, and stroking it costs more than all the curves.
+// Each line moves by under half a pixel. False when the device's mapping is not a plain
+// scale, which whole pixels cannot follow.
+bool FillGridInPixels(QPainter& painter, const chart::PanelLayout& panel) {
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) {
+        return false;
+    }
+    // A one-unit line's thickness across x (vertical lines) and across y (horizontal ones).
+    const int wx = std::max(1, int(std::lround(device.m11())));
+    const int wy = std::max(1, int(std::lround(device.m22())));
+    const auto column = [&](double x) {
+        return int(std::lround(device.m11() * x + device.dx() - wx / 2.0));
+    };
+    const auto row = [&](double y) {
+        return int(std::lround(device.m22() * y + device.dy() - wy / 2.0));
+    };
+    const auto pixelX = [&](double x) { return int(std::lround(device.m11() * x + device.dx())); };
+    const auto pixelY = [&](double y) { return int(std::lround(device.m22() * y + device.dy())); };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const double ratio = painter.device()->devicePixelRatio();
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     for (const bool major : {false, true}) {
-        painter.setPen(QPen(major ? QColor(0x8c, 0x8c, 0x8c) : QColor(0xd0, 0xd0, 0xd0), 1));
+        const QColor colour = major ? kMajorGrid : kMinorGrid;
+        for (const chart::GridLine& g : panel.grid) {
+            if (g.major != major) {
+                continue;
+            }
+            if (g.from.x == g.to.x) {
+                const int top = pixelY(std::min(g.from.y, g.to.y));
+                painter.fillRect(
+                    QRect(column(g.from.x), top, wx, pixelY(std::max(g.from.y, g.to.y)) - top),
+                    colour);
+            } else {
+                const int left = pixelX(std::min(g.from.x, g.to.x));
+                painter.fillRect(
+                    QRect(left, row(g.from.y), pixelX(std::max(g.from.x, g.to.x)) - left, wy),
+                    colour);
+            }
+        }
+    }
+    const chart::Rect& r = panel.plot;
+    const int left = column(r.left), right = column(r.Right());
+    const int top = row(r.top), bottom = row(r.Bottom());
+    for (const QRect& side :
+         {QRect(left, top, right + wx - left, wy), QRect(left, bottom, right + wx - left, wy),
+          QRect(left, top, wx, bottom + wy - top), QRect(right, top, wx, bottom + wy - top)}) {
+        painter.fillRect(side, Qt::black);
+    }
+    painter.restore();
+    return true;
+}
+
+void StrokeGrid(QPainter& painter, const chart::PanelLayout& panel) {
+    for (const bool major : {false, true}) {
+        painter.setPen(QPen(major ? kMajorGrid : kMinorGrid, 1));
         for (const chart::GridLine& g : panel.grid) {
             if (g.major == major) {
                 painter.drawLine(ToQt(g.from), ToQt(g.to));
@@ -81,6 +233,118 @@ void DrawPanel(QPainter& painter, const chart::PanelLayout& panel) {
     painter.setPen(QPen(Qt::black, 1));
     const chart::Rect& r = panel.plot;
     painter.drawRect(QRectF(r.left, r.top, r.width, r.height));
+}
+
+// Calls draw with each stretch of a polyline that a dash array draws, the array starting
+// afresh at the first point as SVG starts it on each polyline.
+template <class Draw>
+void ForEachDash(const std::vector<chart::Point>& piece, const std::vector<double>& dash,
+                 Draw&& draw) {
+    std::vector<QPointF> run{ToQt(piece.front())};
+    std::size_t k = 0;
+    double left = dash[0];  // of the dash or gap under way
+    bool on = true;
+    for (std::size_t i = 1; i < piece.size(); ++i) {
+        const QPointF a = ToQt(piece[i - 1]);
+        const QPointF b = ToQt(piece[i]);
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        double at = 0;
+        while (length - at > left) {
+            at += left;
+            const QPointF end = a + (b - a) * (at / length);
+            if (on) {
+                run.push_back(end);
+                draw(run);
+            }
+            run.assign(1, end);
+            on = !on;
+            k = (k + 1) % dash.size();
+            left = dash[k];
+        }
+        left -= length - at;
+        if (on) {
+            run.push_back(b);
+        }
+    }
+    if (on && run.size() >= 2) {
+        draw(run);
+    }
+}
+
+// A polyline as separate straight lines, which the raster engine fills directly where a
+// joined stroke goes through its general stroker at several times the cost. Where the line
+// bends, the flat ends of two lines leave a wedge open on the outside that a round join
+// fills: a short line across the bend covers it, and a dot where it bends sharply.
+void AddStroke(const std::vector<QPointF>& run, QList<QLineF>& lines, QList<QPointF>& dots) {
+    constexpr double kHalf = kCurveWidth / 2;
+    const double kStraight = std::sin(2 * std::numbers::pi / 180);  // a wedge too thin to show
+    const double kSharp = std::cos(60 * std::numbers::pi / 180);    // past this a dot fits best
+    QPointF before;  // unit direction of the last line
+    bool started = false;
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        const QPointF step = run[i] - run[i - 1];
+        const double length = std::hypot(step.x(), step.y());
+        if (length == 0) {
+            continue;
+        }
+        const QPointF along = step / length;
+        if (started) {
+            const double cross = before.x() * along.y() - before.y() * along.x();
+            const double dot = before.x() * along.x() + before.y() * along.y();
+            if (dot < kSharp) {
+                dots.push_back(run[i - 1]);
+            } else if (std::fabs(cross) > kStraight) {
+                // As wide as the pen, and long enough to span the wedge: 2 r sin(angle / 2).
+                const QPointF mean =
+                    (before + along) / std::hypot(before.x() + along.x(), before.y() + along.y());
+                const QPointF reach = mean * (kHalf * std::sqrt((1 - dot) / 2));
+                lines.push_back(QLineF(run[i - 1] - reach, run[i - 1] + reach));
+            }
+        }
+        lines.push_back(QLineF(run[i - 1], run[i]));
+        before = along;
+        started = true;
+    }
+}
+
+void DrawCurveAsLines(QPainter& painter, const chart::Curve& c) {
+    const QColor colour = ColourOf(c.design);
+    const std::vector<double> dash = DashOf(c.design);
+    QList<QLineF> lines;
+    QList<QPointF> dots;
+    const auto add = [&](const std::vector<QPointF>& run) { AddStroke(run, lines, dots); };
+    for (const std::vector<chart::Point>& piece : c.pieces) {
+        if (piece.size() < 2) {
+            continue;
+        }
+        if (dash.empty()) {
+            std::vector<QPointF> run;
+            run.reserve(piece.size());
+            for (const chart::Point& p : piece) {
+                run.push_back(ToQt(p));
+            }
+            add(run);
+        } else {
+            ForEachDash(piece, dash, add);
+        }
+    }
+    painter.setPen(QPen(colour, kCurveWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLines(lines);
+    if (!dots.isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        for (const QPointF& at : dots) {
+            painter.drawEllipse(at, kCurveWidth / 2, kCurveWidth / 2);
+        }
+        painter.setBrush(Qt::NoBrush);
+    }
+}
+
+void DrawPanel(QPainter& painter, const chart::PanelLayout& panel) {
+    const bool raster = OnRaster(painter);
+    if (!raster || !FillGridInPixels(painter, panel)) {
+        StrokeGrid(painter, panel);
+    }
     for (const chart::Text& t : panel.labels) {
         DrawText(painter, t);
     }
@@ -92,25 +356,20 @@ void DrawPanel(QPainter& painter, const chart::PanelLayout& panel) {
         DrawText(painter, limit.label);
     }
     for (const chart::Curve& c : panel.curves) {
-        QPen pen = CurvePen(c.design, kCurveWidth);
+        if (raster) {
+            DrawCurveAsLines(painter, c);
+            continue;
+        }
+        painter.setPen(CurvePen(c.design, kCurveWidth));
         for (const std::vector<chart::Point>& piece : c.pieces) {
-            // Stroked a few segments at a time: the rasteriser's cost grows with the area a
-            // path spans, and a whole curve spans its panel. The dash runs on across chunks.
-            double run = 0;
-            for (std::size_t from = 0; from + 1 < piece.size(); from += kChunk) {
-                const std::size_t to = std::min(piece.size() - 1, from + kChunk);
-                QPainterPath path(ToQt(piece[from]));
-                for (std::size_t i = from + 1; i <= to; ++i) {
-                    path.lineTo(ToQt(piece[i]));
-                }
-                // Only a dashed pen takes an offset: a solid one would become an empty dash.
-                if (pen.style() == Qt::CustomDashLine) {
-                    pen.setDashOffset(run / kCurveWidth);
-                }
-                painter.setPen(pen);
-                painter.drawPath(path);
-                run += path.length();
+            if (piece.empty()) {
+                continue;
             }
+            QPainterPath path(ToQt(piece.front()));
+            for (std::size_t i = 1; i < piece.size(); ++i) {
+                path.lineTo(ToQt(piece[i]));
+            }
+            painter.drawPath(path);
         }
     }
     for (const chart::PlacedMarker& m : panel.markers) {
