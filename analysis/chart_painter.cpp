@@ -24,6 +24,12 @@ QPointF ToQt(const chart::Point& p) {
     return {p.x, p.y};
 }
 
+// Layout lengths are far from overflow, so the plain root (std::hypot guards against it at
+// several times the cost).
+double Length(const QPointF& v) {
+    return std::sqrt(v.x() * v.x() + v.y() * v.y());
+}
+
 QColor ColourOf(int design) {
     return design < 0 ? QColor(Qt::black) : QColor(QLatin1String(chart::StyleOf(design).colour));
 }
@@ -247,7 +253,7 @@ void ForEachDash(const std::vector<chart::Point>& piece, const std::vector<doubl
     for (std::size_t i = 1; i < piece.size(); ++i) {
         const QPointF a = ToQt(piece[i - 1]);
         const QPointF b = ToQt(piece[i]);
-        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        const double length = Length(b - a);
         double at = 0;
         while (length - at > left) {
             at += left;
@@ -283,7 +289,7 @@ void AddStroke(const std::vector<QPointF>& run, QList<QLineF>& lines, QList<QPoi
     bool started = false;
     for (std::size_t i = 1; i < run.size(); ++i) {
         const QPointF step = run[i] - run[i - 1];
-        const double length = std::hypot(step.x(), step.y());
+        const double length = Length(step);
         if (length == 0) {
             continue;
         }
@@ -295,8 +301,7 @@ void AddStroke(const std::vector<QPointF>& run, QList<QLineF>& lines, QList<QPoi
                 dots.push_back(run[i - 1]);
             } else if (std::fabs(cross) > kStraight) {
                 // As wide as the pen, and long enough to span the wedge: 2 r sin(angle / 2).
-                const QPointF mean =
-                    (before + along) / std::hypot(before.x() + along.x(), before.y() + along.y());
+                const QPointF mean = (before + along) / Length(before + along);
                 const QPointF reach = mean * (kHalf * std::sqrt((1 - dot) / 2));
                 lines.push_back(QLineF(run[i - 1] - reach, run[i - 1] + reach));
             }
@@ -378,6 +383,10 @@ void DrawPanel(QPainter& painter, const chart::PanelLayout& panel) {
 }
 
 }  // namespace
+
+void ForgetLaidOutLabels() {
+    Prepared().clear();
+}
 
 double ChartHeightFor(const chart::ChartLayout& layout, double width) {
     return layout.width > 0 ? layout.height * width / layout.width : 0;

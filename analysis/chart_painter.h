@@ -17,6 +17,10 @@ namespace dovrek::analysis {
 void PaintChart(QPainter& painter, const chart::ChartLayout& layout, const QRectF& target,
                 const QRectF& exposed = {});
 
+// On raster devices each label's text is laid out once and kept, by its text and face (a few
+// thousand at most); this drops them all, as at start-up.
+void ForgetLaidOutLabels();
+
 // The layout's own size scaled to a width.
 double ChartHeightFor(const chart::ChartLayout& layout, double width);
 

@@ -38,10 +38,14 @@ std::vector<Completed> FourDesigns() {
 }
 
 // range(0): 0 analyses and lays out only, 1 paints the whole chart too (an exported picture),
-// 2 paints what the window shows of it at once (its chart area on a 1366 x 768 screen).
+// 2 paints what the window shows of it at once (its chart area on a 1366 x 768 screen), 3
+// paints the whole chart with every label laid out anew, as the first chart after start-up.
+// The painter keeps only the labels' layouts (by text and face) from paint to paint; each
+// iteration lays out and paints the rest afresh, as after a Calculate.
 void BM_AnalyseLayOutAndPaintFourDesigns(benchmark::State& state) {
     const bool paint = state.range(0) != 0;
     const QRectF exposed = state.range(0) == 2 ? QRectF(0, 0, 800, 600) : QRectF();
+    const bool freshLabels = state.range(0) == 3;
     const std::vector<Completed> designs = FourDesigns();
     dovrek::AnalysisSettings settings;
     settings.power = 500;
@@ -71,6 +75,9 @@ void BM_AnalyseLayOutAndPaintFourDesigns(benchmark::State& state) {
             benchmark::DoNotOptimize(layout.panels.data());
             continue;
         }
+        if (freshLabels) {
+            dovrek::analysis::ForgetLaidOutLabels();
+        }
         QPainter painter(&image);
         dovrek::analysis::PaintChart(painter, layout, QRectF(0, 0, 800, layout.height), exposed);
         painter.end();
@@ -82,6 +89,7 @@ BENCHMARK(BM_AnalyseLayOutAndPaintFourDesigns)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
