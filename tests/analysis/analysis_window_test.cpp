@@ -9,7 +9,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <map>
 
 #include "analysis/analysis_window.h"
@@ -138,6 +141,15 @@ QList<CAnalysisWindow*> AnalysisWindows() {
     return out;
 }
 
+// The preview the frame opens for the active form, closed once the hook has read it.
+void Preview(Started& s, const std::function<void(analysis::CSheetPreview&)>& read) {
+    s.frame()->SetPreviewHook([&](analysis::CSheetPreview& preview) {
+        read(preview);
+        testsupport::WhenModal([](QWidget* w) { w->close(); });
+    });
+    QVERIFY(s.frame()->RunCommand(res::ID_FILE_PRINT));
+}
+
 }  // namespace
 
 class AnalysisWindowTest : public QObject {
@@ -157,6 +169,7 @@ private slots:
     void failedExportSaysWhyAndKeepsTheFile();
     void paintedCurvesRunTheirWholeLength();
     void sheetPrintsToPdfWithTheCutListOfTheCommand();
+    void sheetFollowsTheUnits();
 };
 
 void AnalysisWindowTest::withoutTheWorkbenchNothingOpensAndPrintStaysDisabled() {
@@ -539,6 +552,71 @@ void AnalysisWindowTest::sheetPrintsToPdfWithTheCutListOfTheCommand() {
     for (const QString& line : sheet.split('\n')) {
         QVERIFY2(command.contains(line.toUtf8() + "\n"), qPrintable(line));
     }
+}
+
+void AnalysisWindowTest::sheetFollowsTheUnits() {
+    Started s(kWorkbench);
+    const auto wallShown = [&] {
+        QString shown;
+        Preview(s, [&](analysis::CSheetPreview& preview) {
+            for (QLineEdit* edit : preview.findChildren<QLineEdit*>()) {
+                if (edit->accessibleName() == "Wall thickness") {
+                    shown = edit->text() + " " + edit->accessibleDescription();
+                }
+            }
+            shown += " = " + QString::number(preview.Wall());
+        });
+        return shown;
+    };
+    QCOMPARE(wallShown(), QString("0.75 in. = 0.75"));
+    QVERIFY(s.frame()->RunCommand(res::ID_UNITS_METRIC));
+    QCOMPARE(wallShown(), QString("1.90 cm = 1.9"));
+
+    // The guide's subwoofer typed in litres and centimetres.
+    const std::vector<std::pair<std::string, std::string>> metric = {
+        {"vas", "64"}, {"fs", "30"}, {"qes", "0.46"}, {"qts", "0.40"}, {"speakers", "1"}};
+    const Design designs[] = {
+        {EnclosureType::Sealed, {{"qtc", "0.707"}}},
+        {EnclosureType::Vented, {{"vent-diameter", "10"}, {"vents", "1"}}},
+        {EnclosureType::BandPass, {{"s", "0.7"}, {"f3l", "40"}, {"vent-diameter", "10"}}},
+    };
+    for (Design d : designs) {
+        d.options.insert(d.options.begin(), metric.begin(), metric.end());
+        Calculate(s.view(), d);
+        const analysis::SheetContent sheet = analysis::SheetOf(*OpenAnalysis(s));
+        QVERIFY(analysis::DriverText(sheet).starts_with("Vas: 64 liters\n"));
+        // The design's rows and the cut list are what the command prints for them.
+        const std::string cutList = analysis::CutListText(sheet, analysis::kDefaultMetricWall);
+        const Run command =
+            Calc(QStringList{"cutlist", TypeName(d.type), "--units", "metric", "--wall", "1.9"} +
+                 Options(d.options));
+        QCOMPARE(QString::fromStdString(sheet.results + "\n" + cutList + "\n"),
+                 QString::fromUtf8(command.out));
+        // Outside is inside and two walls of 19 mm, each way.
+        const auto sides = [&](const std::string& what) {
+            const std::size_t at = cutList.find(what + " (W x H x D): ");
+            std::array<double, 3> v{};
+            std::sscanf(cutList.c_str() + at + what.size() + 14, "%lf x %lf x %lf", &v[0], &v[1],
+                        &v[2]);
+            return v;
+        };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(std::round((sides("Outside")[i] - sides("Inside")[i]) * 100), 380.0);
+        }
+    }
+
+    // Switched after the design was worked out, the sheet reads as the fields now show it.
+    const Design sealed = Sub(EnclosureType::Sealed);
+    QVERIFY(s.frame()->RunCommand(res::ID_UNITS_FORM));
+    s.Key(Qt::Key_N);
+    Calculate(s.view(), sealed);
+    QVERIFY(s.frame()->RunCommand(res::ID_UNITS_METRIC));
+    const analysis::SheetContent switched = analysis::SheetOf(*OpenAnalysis(s));
+    const QString boxVolume = s.view()->Item<QLineEdit>(res::IDC_BOXVOLUME)->text();
+    QVERIFY2(switched.results.starts_with("Box Volume: " + boxVolume.toStdString() + " liters\n"),
+             switched.results.c_str());
+    QVERIFY(analysis::DriverText(switched).starts_with(
+        "Vas: " + s.view()->Item<QLineEdit>(res::IDC_VAS)->text().toStdString() + " liters\n"));
 }
 
 QTEST_MAIN(AnalysisWindowTest)
