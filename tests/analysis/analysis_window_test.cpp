@@ -20,6 +20,7 @@
 #include "analysis/chart_view.h"
 #include "analysis/design_sheet.h"
 #include "chart/chart.h"
+#include "drivers/speaker_database_dlg.h"
 #include "platform/workbench.h"
 #include "resources/ids.h"
 #include "tests/shell/started.h"
@@ -141,6 +142,22 @@ QList<CAnalysisWindow*> AnalysisWindows() {
     return out;
 }
 
+// "Use in form" of the Speaker Database on the active form, for a driver of the library.
+void UseInForm(Started& s, const designio::Driver& driver) {
+    s.frame()->SetSpeakerDatabaseHook(
+        [&driver](drivers::CSpeakerDatabaseDlg& dialog) { emit dialog.useInForm(driver); });
+    QVERIFY(s.frame()->RunCommand(res::ID_ENCLOSURE_SPEAKERDB));
+}
+
+// The settings a data sheet may give, in the window's order of asking.
+QStringList DriverSettings(const CAnalysisWindow& window) {
+    QStringList texts;
+    for (const char* option : {"sd", "xmax", "re", "le", "coils", "power"}) {
+        texts << window.SettingText(option);
+    }
+    return texts;
+}
+
 // The preview the frame opens for the active form, closed once the hook has read it.
 void Preview(Started& s, const std::function<void(analysis::CSheetPreview&)>& read) {
     s.frame()->SetPreviewHook([&](analysis::CSheetPreview& preview) {
@@ -169,6 +186,7 @@ private slots:
     void failedExportSaysWhyAndKeepsTheFile();
     void paintedCurvesRunTheirWholeLength();
     void sheetPrintsToPdfWithTheCutListOfTheCommand();
+    void useInFormFillsTheSettingsTheDriverGives();
     void sheetFollowsTheUnits();
 };
 
@@ -552,6 +570,57 @@ void AnalysisWindowTest::sheetPrintsToPdfWithTheCutListOfTheCommand() {
     for (const QString& line : sheet.split('\n')) {
         QVERIFY2(command.contains(line.toUtf8() + "\n"), qPrintable(line));
     }
+}
+
+void AnalysisWindowTest::useInFormFillsTheSettingsTheDriverGives() {
+    Started s(kWorkbench);
+    designio::Driver sub;
+    sub.name = "MG12";
+    sub.vas = 64;
+    sub.fs = 30;
+    sub.qes = 0.46;
+    sub.qts = 0.4;
+    sub.sd = 531;
+    sub.xmax = 14;
+    sub.re = 3.2;
+    sub.power = 700;
+    designio::Driver bare;
+    bare.name = "small";
+    bare.vas = 10;
+    bare.fs = 100;
+    bare.qes = 0.6;
+    bare.qts = 0.5;
+    const QStringList fromSub = {"531", "14", "3.2", "", "", "700"};
+
+    // An open window takes what the driver gives, keeps the rest, and analyses with it.
+    const Design d = Sub(EnclosureType::Sealed);
+    Calculate(s.view(), d);
+    CAnalysisWindow* open = OpenAnalysis(s);
+    open->SetSetting("le", "1.5");
+    UseInForm(s, sub);
+    QCOMPARE(DriverSettings(*open), (QStringList{"531", "14", "3.2", "1.5", "", "700"}));
+    const Run response = Calc(
+        QStringList{"response", "sealed"} + Options(d.options) +
+        QStringList{"--power", "700", "--sd", "531", "--xmax", "14", "--re", "3.2", "--le", "1.5"});
+    QCOMPARE(response.status, 0);
+    QCOMPARE(open->Summary(), QString::fromUtf8(response.out));
+
+    // A driver without them leaves every setting as it was.
+    UseInForm(s, bare);
+    QCOMPARE(DriverSettings(*open), (QStringList{"531", "14", "3.2", "1.5", "", "700"}));
+    QCOMPARE(open->Summary(), QString::fromUtf8(response.out));
+
+    // A window opened later starts with its form's driver, from Use in form ...
+    s.Key(Qt::Key_N);
+    UseInForm(s, sub);
+    QCOMPARE(DriverSettings(*OpenAnalysis(s)), fromSub);
+    // ... or from the design file that keeps it.
+    const QString saved = s.dir.filePath("sub.box");
+    s.answers << saved;
+    s.Key(Qt::Key_S);
+    s.frame()->ActiveChild()->close();
+    QVERIFY(s.frame()->OpenDocumentFile(saved));
+    QCOMPARE(DriverSettings(*OpenAnalysis(s)), fromSub);
 }
 
 void AnalysisWindowTest::sheetFollowsTheUnits() {
