@@ -221,6 +221,8 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     m_summaryText->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);
     m_summaryText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The frequency table is columns: a wrapped line would put its numbers under the wrong heading.
+    m_summaryText->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_summaryText->setAccessibleName(QStringLiteral("Summary"));
 
     m_table = new QTableWidget;
