@@ -196,12 +196,18 @@ SheetContent SheetOf(const CAnalysisWindow& window) {
     sheet.date = QDate::currentDate();
     sheet.summary = window.Summary().toStdString();
     sheet.chart = window.Content();
+    sheet.units = view.ShownUnits();
     if (const auto& done = view.LastCompleted()) {
-        sheet.shown = done->form;
         cli::DesignRun run;
-        run.form = done->form;
+        // In metric the texts the fields show, re-expressed if the Units changed since.
+        run.form = sheet.units == DesignUnits::Form
+                       ? done->form
+                       : form::Reexpressed(done->shown, done->units, sheet.units);
         run.outcome = done->outcome;
+        run.units = sheet.units;
+        sheet.shown = run.form;
         sheet.results = cli::CompletedText(run);
+        sheet.design = std::move(run);
         const DesignValues& v = done->outcome.values;
         sheet.boxVolume = v.boxVolume;
         if (done->form.m_nEnclosureType == EnclosureType::BandPass) {
@@ -220,19 +226,25 @@ SheetContent SheetOf(const CAnalysisWindow& window) {
     return sheet;
 }
 
+std::string DriverText(const SheetContent& content) {
+    const DesignForm& f = content.shown;
+    const std::string coupling(designio::CouplingCaption(f.m_nCoupling));
+    return "Vas: " + f.m_strVas + " " +
+           std::string(UnitLabel(dovrek::Quantity::Volume, content.units)) + "\nFs: " + f.m_strFs +
+           " Hz\nQes: " + f.m_strQes + "\nQts: " + f.m_strQts +
+           "\nNumber of speakers: " + f.m_strSpeakerCount +
+           "\nCoupling: " + (coupling.empty() ? std::string("none") : coupling) +
+           "\nEnclosure: " + TypeCaption(f.m_nEnclosureType);
+}
+
 void PaintSheet(QPagedPaintDevice& device, const SheetContent& content, double wall) {
     QPainter painter(&device);
     SheetWriter sheet(device, painter);
     sheet.Heading(content.name, 16);
     sheet.Body(QStringLiteral("Designed ") + content.date.toString(Qt::ISODate));
 
-    const DesignForm& f = content.shown;
     sheet.Heading(QStringLiteral("Driver"), 12);
-    const std::string coupling(designio::CouplingCaption(f.m_nCoupling));
-    sheet.Body(Q("Vas: " + f.m_strVas + " cu. ft.\nFs: " + f.m_strFs + " Hz\nQes: " + f.m_strQes +
-                 "\nQts: " + f.m_strQts + "\nNumber of speakers: " + f.m_strSpeakerCount +
-                 "\nCoupling: " + (coupling.empty() ? std::string("none") : coupling) +
-                 "\nEnclosure: " + TypeCaption(f.m_nEnclosureType)));
+    sheet.Body(Q(DriverText(content)));
 
     sheet.Heading(QStringLiteral("Results"), 12);
     sheet.Body(Q(content.results).trimmed());
@@ -264,7 +276,9 @@ QByteArray SheetPdf(const SheetContent& content, double wall) {
 }
 
 CSheetPreview::CSheetPreview(SheetContent content, int previewPages, QWidget* parent)
-    : QPrintPreviewDialog(parent), m_content(std::move(content)) {
+    : QPrintPreviewDialog(parent),
+      m_content(std::move(content)),
+      m_wall(DefaultWall(m_content.units)) {
     setWindowTitle(QStringLiteral("Print Preview: ") + m_content.name);
     m_preview = findChild<QPrintPreviewWidget*>();
     if (m_preview && previewPages == 2) {
@@ -274,11 +288,13 @@ CSheetPreview::CSheetPreview(SheetContent content, int previewPages, QWidget* pa
             [this](QPrinter* printer) { PaintSheet(*printer, m_content, m_wall); });
     if (auto* bar = findChild<QToolBar*>()) {
         bar->addSeparator();
-        auto* caption = new QLabel(QStringLiteral(" &Wall (in.): "));
-        m_wallEdit = new QLineEdit(FormatResult(kDefaultWall).c_str());
+        const QString unit =
+            QString::fromLatin1(UnitLabel(dovrek::Quantity::Length, m_content.units));
+        auto* caption = new QLabel(QStringLiteral(" &Wall (") + unit + QStringLiteral("): "));
+        m_wallEdit = new QLineEdit(FormatResult(m_wall).c_str());
         m_wallEdit->setMaximumWidth(60);
         m_wallEdit->setAccessibleName(QStringLiteral("Wall thickness"));
-        m_wallEdit->setAccessibleDescription(QStringLiteral("in."));
+        m_wallEdit->setAccessibleDescription(unit);
         caption->setBuddy(m_wallEdit);
         bar->addWidget(caption);
         bar->addWidget(m_wallEdit);
