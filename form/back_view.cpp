@@ -215,7 +215,7 @@ void CBackView::OnInitialUpdate() {
         frame->showMaximized();
     }
     m_idle.Rearm();
-    if (m_attractAtFirstDisplay) {
+    if (m_attractAtFirstDisplay && !platform::WorkbenchEnabled()) {
         idle::CIdleScreenDlg screen;
         screen.DoModal();
     }
@@ -242,6 +242,11 @@ void CBackView::OnInitialUpdate() {
     }
     if (platform::WorkbenchEnabled()) {
         SetUpWorkbench();
+        // The greeting comes over a form already in its units, not the template's.
+        if (m_attractAtFirstDisplay) {
+            idle::CIdleScreenDlg screen;
+            screen.DoModal();
+        }
     }
     m_idle.Rearm();
 }

@@ -470,11 +470,11 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     child->View()->SetAttractAtFirstDisplay(!platform::WorkbenchEnabled() || !m_greeted);
     m_greeted = true;
     QPointer<CBackFrame> guard(child);
+    child->View()->SetShownUnits(m_units);
     child->View()->InitialUpdate();
     if (!guard) {
         return nullptr;
     }
-    child->View()->SetShownUnits(m_units);
     if (file.design) {
         child->View()->ShowDesign(*file.design);
         child->View()->SetHeldDriver(file.driver);
