@@ -221,6 +221,8 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     m_summaryText->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);
     m_summaryText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The frequency table is columns: a wrapped line would put its numbers under the wrong heading.
+    m_summaryText->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_summaryText->setAccessibleName(QStringLiteral("Summary"));
 
     m_table = new QTableWidget;
@@ -268,6 +270,9 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(print, &QShortcut::activated, this, &CAnalysisWindow::PrintRequested);
     resize(700, 700);
+    if (view.HeldDriver()) {
+        FillDriverSettings(*view.HeldDriver());
+    }
     Recalculate();
 }
 
@@ -307,6 +312,39 @@ void CAnalysisWindow::SetSetting(const std::string& option, const QString& text)
             return;
         }
     }
+}
+
+QString CAnalysisWindow::SettingText(const std::string& option) const {
+    for (const Setting& s : m_settingEdits) {
+        if (s.option == option) {
+            return s.edit->text();
+        }
+    }
+    return {};
+}
+
+void CAnalysisWindow::TakeDriver(const designio::Driver& driver) {
+    if (FillDriverSettings(driver)) {
+        Recalculate();
+    }
+}
+
+bool CAnalysisWindow::FillDriverSettings(const designio::Driver& driver) {
+    // The settings read cm² and mm, as the library keeps them, whatever units the form shows.
+    const std::pair<const char*, const std::optional<double>&> given[] = {
+        {"sd", driver.sd}, {"xmax", driver.xmax},   {"re", driver.re},
+        {"le", driver.le}, {"coils", driver.coils}, {"power", driver.power},
+    };
+    bool changed = false;
+    for (const auto& [option, value] : given) {
+        for (const Setting& s : m_settingEdits) {
+            if (value && s.option == option) {
+                s.edit->setText(Q(designio::NumberText(*value)));
+                changed = true;
+            }
+        }
+    }
+    return changed;
 }
 
 void CAnalysisWindow::SetOpenForms(const QList<form::CBackView*>& forms) {

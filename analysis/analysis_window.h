@@ -14,6 +14,7 @@
 
 #include "chart/chart.h"
 #include "cli/plot.h"
+#include "designio/driver_library.h"
 #include "engine/response.h"
 #include "form/back_view.h"
 
@@ -54,6 +55,10 @@ public:
     // Texts of the settings as the response command's options take them, by option name
     // without the dashes ("power", "cabin-corner").
     void SetSetting(const std::string& option, const QString& text);
+    QString SettingText(const std::string& option) const;
+    // The settings a driver's data sheet gives (Sd, Xmax, Re, Le, coils, power) take its
+    // values; the others stay as they are. The window opens with its form's held driver's.
+    void TakeDriver(const designio::Driver& driver);
     std::optional<AnalysisSettings> Settings() const { return m_settings; }
 
     // What the window shows, as the command line writes it.
@@ -92,6 +97,7 @@ protected:
 private:
     void OnFormCalculated(bool completed, const QString& why);
     void ShowCursor(int index);
+    bool FillDriverSettings(const designio::Driver& driver);
     QLineEdit* AddSetting(QFormLayout* layout, const char* option, const QString& label,
                           const QString& unit);
     void FillTable();

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "chart/chart.h"
+#include "cli/design_job.h"
 #include "engine/design.h"
+#include "engine/tuning.h"
 
 class QLineEdit;
 class QPagedPaintDevice;
@@ -25,8 +27,10 @@ class CAnalysisWindow;
 struct SheetContent {
     QString name;
     QDate date;
+    DesignUnits units = DesignUnits::Form;  // the form's: of its texts, cut list and wall
     DesignForm shown;                   // the form as it stands: the driver and the coupling
     std::string results;                // the design command's text, or why there is none
+    std::optional<cli::DesignRun> design;  // the completed design, its texts in `units`
     std::optional<double> boxVolume;    // cu. ft. behind the Box Volume text, when completed
     std::optional<double> frontVolume;  // band-pass front chamber, cu. ft.
     double ventDiameter = 0;            // in.
@@ -39,14 +43,22 @@ struct SheetContent {
 // The window's design and analysis as the sheet shows them.
 SheetContent SheetOf(const CAnalysisWindow& window);
 
-// The cut list's lines for a wall in inches; a line saying why when there is none.
+// The driver's lines: its parameters in the sheet's units, the coupling and the type.
+std::string DriverText(const SheetContent& content);
+
+// The cut list's lines for a wall in the sheet's length unit (in., or cm in metric, where they
+// are the cut-list command's own); a line saying why when there is none.
 std::string CutListText(const SheetContent& content, double wall);
 
 void PaintSheet(QPagedPaintDevice& device, const SheetContent& content, double wall);
 // The whole sheet as a PDF file's bytes.
 QByteArray SheetPdf(const SheetContent& content, double wall);
 
-inline constexpr double kDefaultWall = 0.75;  // in.
+inline constexpr double kDefaultWall = 0.75;       // in.
+inline constexpr double kDefaultMetricWall = 1.9;  // cm, the metric sheet's 19 mm
+inline double DefaultWall(DesignUnits units) {
+    return units == DesignUnits::Metric ? kDefaultMetricWall : kDefaultWall;
+}
 
 class CSheetPreview : public QPrintPreviewDialog {
     Q_OBJECT
@@ -66,7 +78,7 @@ public:
 
 private:
     SheetContent m_content;
-    double m_wall = kDefaultWall;
+    double m_wall;
     QLineEdit* m_wallEdit = nullptr;
     QPrintPreviewWidget* m_preview = nullptr;
     PdfPrompt m_prompt;

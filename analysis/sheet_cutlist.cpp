@@ -4,6 +4,9 @@
 #include <string>
 #include "analysis/design_sheet.h"
 
+#include "cli/args.h"
+#include "cli/cutlist.h"
+#include "designio/driver_library.h"
 #include "engine/cutlist.h"
 
 namespace dovrek::analysis {
@@ -28,6 +31,20 @@ std::string CutListText(const SheetContent& content, double wall) {
     }
     if (!(wall > 0) || !std::isfinite(wall)) {
         return "No cut list: the wall thickness must be a number above 0.";
+    }
+    if (content.units == DesignUnits::Metric && content.design) {
+        // The cut-list command's own text, so that its metric path is the only one.
+        const std::string wallText = designio::NumberText(wall);
+        const std::string_view options[] = {"--units", "metric", "--wall", wallText};
+        try {
+            std::string text = cli::DesignCutListText(*content.design, options);
+            if (text.ends_with('\n')) {
+                text.pop_back();
+            }
+            return text;
+        } catch (const cli::UsageError& e) {
+            return std::string("No cut list: ") + e.what();
+        }
     }
     const double cubicInches = CubicUnitsPerShownVolume(LengthUnit::Inch);
     CutListRequest request;

@@ -277,6 +277,37 @@ SheetOptions ReadSheetOptions(const ParsedArgs& parsed, LengthUnit unit) {
     return out;
 }
 
+// Every option of a cut list but its chambers, in the order the command reads them.
+struct BoxOptions {
+    CutListRequest request;
+    SheetOptions sheet;
+    double volumeFactor = 0;  // cubic length units per unit of the volume options
+};
+
+BoxOptions ReadAllBoxOptions(const ParsedArgs& parsed) {
+    BoxOptions box{ReadBoxOptions(parsed), {}, 0};
+    CutListRequest& request = box.request;
+    box.sheet = ReadSheetOptions(parsed, request.unit);
+    request.fit.ventPanel = VentPanelNamed(parsed);
+    request.fit.slot.width = NumberOption(parsed, "slot-width", Sign::Positive).value_or(0);
+    if (request.fit.slot.width > 0 && request.fit.ventPanel != VentPanel::Front) {
+        throw UsageError("option --vent-panel: a slot vent opens in the front panel");
+    }
+    box.volumeFactor = VolumeOptionFactor(parsed, request.unit);
+    request.main.driver =
+        NumberOption(parsed, "driver-displacement", Sign::NotNegative).value_or(0) *
+        box.volumeFactor;
+    return box;
+}
+
+// The vents' tube walls in inches, typed in the length unit shown like every length.
+double VentWallInches(const ParsedArgs& parsed, LengthUnit unit) {
+    const double lengthPerInch = unit == LengthUnit::Inch ? 1.0 : kCentimetresPerInch;
+    return NumberOption(parsed, "vent-wall", Sign::NotNegative)
+               .value_or(kDefaultVentWallInches * lengthPerInch) /
+           lengthPerInch;
+}
+
 // The chambers and vents of a completed design, from the values behind its texts (cubic feet
 // and inches, whatever units the texts are in); the message when its box cannot be built.
 std::optional<std::string> ReadDesign(const DesignRun& run, double ventWallInches,
@@ -373,18 +404,41 @@ void RefuseBoxWithoutRoom(const CutList& list, const CutListRequest& request,
     }
 }
 
+// What the command prints beside the box: the options as typed, the sheets and what does not
+// fit.
+PlanTexts TextsOf(const ParsedArgs& parsed, const CutListRequest& request, const CutList& list,
+                  const SheetOptions& sheet, const CuttingPlan& plan) {
+    return {*parsed.Value("wall"),
+            parsed.Value("bracing").value_or("0"),
+            parsed.Value("baffle-thickness").value_or("0"),
+            sheet.kerfText,
+            &plan,
+            ProblemsOf(list, plan, request.unit, sheet.width, sheet.height)};
+}
+
+// A completed design's box: its chambers and vents, then its panels; the message when it
+// cannot be built. Throws UsageError when its walls leave no room.
+std::optional<std::string> WorkOutDesign(const DesignRun& run, const ParsedArgs& parsed,
+                                         double ventWallInches, CutListRequest& request,
+                                         std::optional<VentTubes>& vents, CutList& list) {
+    if (std::optional<std::string> problem = ReadDesign(run, ventWallInches, request, vents)) {
+        return problem;
+    }
+    if (request.fit.driver.count > 0) {
+        request.fit.driver.count = run.outcome.values.speakerCount;
+    }
+    list = WorkOutCutList(request);
+    RefuseBoxWithoutRoom(list, request, parsed, true);
+    return std::nullopt;
+}
+
 // The cut list, its sheets and what does not fit, as text or JSON, and the layout drawn; a
 // box that does not fit is exit 1 with everything printed.
 int PrintPlan(const ParsedArgs& parsed, const CutListRequest& request, const CutList& list,
               const SheetOptions& sheet, const std::optional<VentTubes>& vents,
               const DesignRun* design) {
     const CuttingPlan plan = LayOutSheets(list.panels, sheet.width, sheet.height, sheet.kerf);
-    const PlanTexts texts{*parsed.Value("wall"),
-                          parsed.Value("bracing").value_or("0"),
-                          parsed.Value("baffle-thickness").value_or("0"),
-                          sheet.kerfText,
-                          &plan,
-                          ProblemsOf(list, plan, request.unit, sheet.width, sheet.height)};
+    const PlanTexts texts = TextsOf(parsed, request, list, sheet, plan);
     const int status = texts.problems.empty() ? kCompleted : kRejected;
     if (const std::optional<std::string> layout = parsed.Value("layout")) {
         const int written = WriteLayout(*layout, CuttingPlanSvg(plan, request.unit), parsed);
@@ -426,45 +480,44 @@ int RunCutListCommand(std::span<const std::string_view> args) {
         }
     }
 
-    CutListRequest request = ReadBoxOptions(parsed);
-    const SheetOptions sheet = ReadSheetOptions(parsed, request.unit);
-    request.fit.ventPanel = VentPanelNamed(parsed);
-    request.fit.slot.width = NumberOption(parsed, "slot-width", Sign::Positive).value_or(0);
-    if (request.fit.slot.width > 0 && request.fit.ventPanel != VentPanel::Front) {
-        throw UsageError("option --vent-panel: a slot vent opens in the front panel");
-    }
-    const double volumeFactor = VolumeOptionFactor(parsed, request.unit);
-    request.main.driver =
-        NumberOption(parsed, "driver-displacement", Sign::NotNegative).value_or(0) * volumeFactor;
+    BoxOptions box = ReadAllBoxOptions(parsed);
+    CutListRequest& request = box.request;
     const bool json = parsed.Has("json");
     std::optional<VentTubes> vents;
-    DesignRun run;
     if (!type) {
-        ReadVolumeOptions(parsed, volumeFactor, request);
-    } else {
-        CheckDesignOptions(parsed, *type);
-        // Typed in the length unit shown, like every length of the cut list.
-        const double lengthPerInch = request.unit == LengthUnit::Inch ? 1.0 : kCentimetresPerInch;
-        const double ventWallInches = NumberOption(parsed, "vent-wall", Sign::NotNegative)
-                                          .value_or(kDefaultVentWallInches * lengthPerInch) /
-                                      lengthPerInch;
-        run = RunDesignFromArgs(*type, parsed);
-        if (run.outcome.status != CalcStatus::Completed) {
-            return FinishFailedDesign(run, run.outcome.message, json);
-        }
-        if (const std::optional<std::string> problem =
-                ReadDesign(run, ventWallInches, request, vents)) {
-            return FinishFailedDesign(run, *problem, json);
-        }
+        ReadVolumeOptions(parsed, box.volumeFactor, request);
+        const CutList list = WorkOutCutList(request);
+        RefuseBoxWithoutRoom(list, request, parsed, false);
+        return PrintPlan(parsed, request, list, box.sheet, vents, nullptr);
     }
-
-    if (request.fit.driver.count > 0 && type) {
-        request.fit.driver.count = run.outcome.values.speakerCount;
+    CheckDesignOptions(parsed, *type);
+    const double ventWallInches = VentWallInches(parsed, request.unit);
+    const DesignRun run = RunDesignFromArgs(*type, parsed);
+    if (run.outcome.status != CalcStatus::Completed) {
+        return FinishFailedDesign(run, run.outcome.message, json);
     }
+    CutList list;
+    if (const std::optional<std::string> problem =
+            WorkOutDesign(run, parsed, ventWallInches, request, vents, list)) {
+        return FinishFailedDesign(run, *problem, json);
+    }
+    return PrintPlan(parsed, request, list, box.sheet, vents, &run);
+}
 
-    const CutList list = WorkOutCutList(request);
-    RefuseBoxWithoutRoom(list, request, parsed, type.has_value());
-    return PrintPlan(parsed, request, list, sheet, vents, type ? &run : nullptr);
+std::string DesignCutListText(const DesignRun& run, std::span<const std::string_view> options) {
+    const ParsedArgs parsed = ParseArgs(options, kCutListOptionDefs);
+    BoxOptions box = ReadAllBoxOptions(parsed);
+    CheckDesignOptions(parsed, run.form.m_nEnclosureType);
+    std::optional<VentTubes> vents;
+    CutList list;
+    if (const std::optional<std::string> problem = WorkOutDesign(
+            run, parsed, VentWallInches(parsed, box.request.unit), box.request, vents, list)) {
+        throw UsageError(*problem);
+    }
+    const CuttingPlan plan =
+        LayOutSheets(list.panels, box.sheet.width, box.sheet.height, box.sheet.kerf);
+    return CutListText(list, box.request, TextsOf(parsed, box.request, list, box.sheet, plan),
+                       vents);
 }
 
 }  // namespace dovrek::cli

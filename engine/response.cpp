@@ -502,7 +502,16 @@ ResponseModel::Phasors ResponseModel::EvaluateComplex(double frequency) const {
     p.vent = m_in.type == EnclosureType::Sealed ? Complex() : Divide(gain, den);
     p.radiated = Times(gain, radiated);
     if (m_re > 0) {
-        p.impedance = m_loadFactor * m_re * (1.0 + inductive + Divide(electrical, mechanical));
+        // Far above resonance the motional part falls as 1/f (the moving mass outgrows the
+        // rest); where the circuit's polynomials overflow a double, take that limit of zero
+        // rather than the infinity over infinity that the division would give.
+        const auto finite = [](Complex c) {
+            return std::isfinite(c.real()) && std::isfinite(c.imag());
+        };
+        const Complex motional = finite(electrical) && finite(mechanical)
+                                     ? Divide(electrical, mechanical)
+                                     : Complex(0.0, 0.0);
+        p.impedance = m_loadFactor * m_re * (1.0 + inductive + motional);
     }
     return p;
 }

@@ -144,13 +144,6 @@ constexpr UnitText kUnitTexts[] = {
     {&DesignForm::m_strFrontBoxVolume, Quantity::Volume},
 };
 
-DesignForm Reexpressed(DesignForm form, DesignUnits from, DesignUnits to) {
-    for (const UnitText& t : kUnitTexts) {
-        form.*t.text = ReexpressText(form.*t.text, t.quantity, from, to);
-    }
-    return form;
-}
-
 // The curve's axes as template 102's hidden labels mark them: the middles of "1" and "1000"
 // and of "6" and "-30", in dialog units; the widget reaches a little beyond, for the pen.
 constexpr int kCurveLeft = 153, kCurveTop = 126, kCurveWidth = 124, kCurveHeight = 102;
@@ -173,6 +166,13 @@ bool Contains(const int (&ids)[N], int id) {
 }
 
 }  // namespace
+
+DesignForm Reexpressed(DesignForm form, DesignUnits from, DesignUnits to) {
+    for (const UnitText& t : kUnitTexts) {
+        form.*t.text = ReexpressText(form.*t.text, t.quantity, from, to);
+    }
+    return form;
+}
 
 CBackView::CBackView() : platform::FormView(IDD_BACKVIEW) {}
 
@@ -215,7 +215,7 @@ void CBackView::OnInitialUpdate() {
         frame->showMaximized();
     }
     m_idle.Rearm();
-    if (m_attractAtFirstDisplay) {
+    if (m_attractAtFirstDisplay && !platform::WorkbenchEnabled()) {
         idle::CIdleScreenDlg screen;
         screen.DoModal();
     }
@@ -242,6 +242,11 @@ void CBackView::OnInitialUpdate() {
     }
     if (platform::WorkbenchEnabled()) {
         SetUpWorkbench();
+        // The greeting comes over a form already in its units, not the template's.
+        if (m_attractAtFirstDisplay) {
+            idle::CIdleScreenDlg screen;
+            screen.DoModal();
+        }
     }
     m_idle.Rearm();
 }
@@ -535,7 +540,7 @@ void CBackView::OnCalculate() {
             ShowNotices(outcome);
             UpdateData(false);
             UpdateResponseCurve(m_record, outcome);
-            m_lastCompleted = CompletedDesign{m_record, outcome};
+            m_lastCompleted = CompletedDesign{m_record, outcome, m_record, DesignUnits::Form};
             break;
     }
     m_record.m_bBoxVolumeEdited = false;
@@ -752,7 +757,7 @@ void CBackView::OnCalculateWorkbench() {
         m_record = design;
         UpdateData(false);
         UpdateResponseCurve(inFormUnits, outcome);
-        m_lastCompleted = CompletedDesign{inFormUnits, outcome};
+        m_lastCompleted = CompletedDesign{inFormUnits, outcome, m_record, m_units};
     }
     // A typed vented box stays until the user clears it; any other box is the engine's.
     m_record.m_bBoxVolumeEdited = vented && typed.m_bBoxVolumeEdited;

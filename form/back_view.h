@@ -25,6 +25,10 @@ class QLabel;
 
 namespace dovrek::form {
 
+// A design's volume and length texts re-expressed as switching the Units re-expresses the
+// form's fields: rounded as the form rounds; the other texts as they are.
+DesignForm Reexpressed(DesignForm form, DesignUnits from, DesignUnits to);
+
 class CBackView : public platform::FormView {
     Q_OBJECT
 
@@ -109,8 +113,10 @@ public:
     // The design of the last completed Calculate, as it was then: later typing, a rejected
     // or incomplete Calculate leave it; a type change or a shown file clears it.
     struct CompletedDesign {
-        DesignForm form;
+        DesignForm form;  // in the form's own units, as the engine read it
         CalcOutcome outcome;
+        DesignForm shown;  // the texts as the fields showed them then, in `units`
+        DesignUnits units = DesignUnits::Form;
     };
     const std::optional<CompletedDesign>& LastCompleted() const { return m_lastCompleted; }
 

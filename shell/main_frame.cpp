@@ -93,6 +93,11 @@ QString DesignNameOf(int number) {
     return QStringLiteral("Design %1").arg(number);
 }
 
+// The analysis window a form's frame holds, when it has been opened.
+analysis::CAnalysisWindow* AnalysisOpenIn(CBackFrame& child) {
+    return child.findChild<analysis::CAnalysisWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 const CMainFrame::Handler* CMainFrame::FindHandler(int command) {
@@ -465,11 +470,11 @@ CBackFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     child->View()->SetAttractAtFirstDisplay(!platform::WorkbenchEnabled() || !m_greeted);
     m_greeted = true;
     QPointer<CBackFrame> guard(child);
+    child->View()->SetShownUnits(m_units);
     child->View()->InitialUpdate();
     if (!guard) {
         return nullptr;
     }
-    child->View()->SetShownUnits(m_units);
     if (file.design) {
         child->View()->ShowDesign(*file.design);
         child->View()->SetHeldDriver(file.driver);
@@ -714,12 +719,10 @@ void CMainFrame::OnBoxCalculations() {
 }
 
 analysis::CAnalysisWindow* CMainFrame::AnalysisOf(CBackFrame& child) {
-    auto* window =
-        child.findChild<analysis::CAnalysisWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (window) {
-        return window;
+    if (analysis::CAnalysisWindow* open = AnalysisOpenIn(child)) {
+        return open;
     }
-    window = new analysis::CAnalysisWindow(*child.View(), &child);
+    auto* window = new analysis::CAnalysisWindow(*child.View(), &child);
     if (!window->restoreGeometry(QByteArray::fromBase64(m_analysisGeometry))) {
         // At the screen's right edge rather than over the form, so both are seen together;
         // the window manager's title bar is as tall as the frame's own.
@@ -750,8 +753,7 @@ void CMainFrame::OfferOpenForms() {
         }
     }
     for (CBackFrame* child : children) {
-        if (auto* window = child->findChild<analysis::CAnalysisWindow*>(
-                QString(), Qt::FindDirectChildrenOnly)) {
+        if (analysis::CAnalysisWindow* window = AnalysisOpenIn(*child)) {
             window->SetOpenForms(views);
         }
     }
@@ -802,6 +804,13 @@ void CMainFrame::OnSpeakerDatabase() {
             [this, view](const designio::Driver& driver) {
                 if (view) {
                     view->HoldDriver(driver);
+                    // A window opened later takes the driver from its form.
+                    for (CBackFrame* child : Children()) {
+                        analysis::CAnalysisWindow* window = AnalysisOpenIn(*child);
+                        if (window && child->View() == view) {
+                            window->TakeDriver(driver);
+                        }
+                    }
                 }
                 emit driverUsedInForm(driver);
             });

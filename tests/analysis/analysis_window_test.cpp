@@ -9,7 +9,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <map>
 
 #include "analysis/analysis_window.h"
@@ -17,6 +20,7 @@
 #include "analysis/chart_view.h"
 #include "analysis/design_sheet.h"
 #include "chart/chart.h"
+#include "drivers/speaker_database_dlg.h"
 #include "platform/workbench.h"
 #include "resources/ids.h"
 #include "tests/shell/started.h"
@@ -138,6 +142,31 @@ QList<CAnalysisWindow*> AnalysisWindows() {
     return out;
 }
 
+// "Use in form" of the Speaker Database on the active form, for a driver of the library.
+void UseInForm(Started& s, const designio::Driver& driver) {
+    s.frame()->SetSpeakerDatabaseHook(
+        [&driver](drivers::CSpeakerDatabaseDlg& dialog) { emit dialog.useInForm(driver); });
+    QVERIFY(s.frame()->RunCommand(res::ID_ENCLOSURE_SPEAKERDB));
+}
+
+// The settings a data sheet may give, in the window's order of asking.
+QStringList DriverSettings(const CAnalysisWindow& window) {
+    QStringList texts;
+    for (const char* option : {"sd", "xmax", "re", "le", "coils", "power"}) {
+        texts << window.SettingText(option);
+    }
+    return texts;
+}
+
+// The preview the frame opens for the active form, closed once the hook has read it.
+void Preview(Started& s, const std::function<void(analysis::CSheetPreview&)>& read) {
+    s.frame()->SetPreviewHook([&](analysis::CSheetPreview& preview) {
+        read(preview);
+        testsupport::WhenModal([](QWidget* w) { w->close(); });
+    });
+    QVERIFY(s.frame()->RunCommand(res::ID_FILE_PRINT));
+}
+
 }  // namespace
 
 class AnalysisWindowTest : public QObject {
@@ -157,6 +186,8 @@ private slots:
     void failedExportSaysWhyAndKeepsTheFile();
     void paintedCurvesRunTheirWholeLength();
     void sheetPrintsToPdfWithTheCutListOfTheCommand();
+    void useInFormFillsTheSettingsTheDriverGives();
+    void sheetFollowsTheUnits();
 };
 
 void AnalysisWindowTest::withoutTheWorkbenchNothingOpensAndPrintStaysDisabled() {
@@ -539,6 +570,122 @@ void AnalysisWindowTest::sheetPrintsToPdfWithTheCutListOfTheCommand() {
     for (const QString& line : sheet.split('\n')) {
         QVERIFY2(command.contains(line.toUtf8() + "\n"), qPrintable(line));
     }
+}
+
+void AnalysisWindowTest::useInFormFillsTheSettingsTheDriverGives() {
+    Started s(kWorkbench);
+    designio::Driver sub;
+    sub.name = "MG12";
+    sub.vas = 64;
+    sub.fs = 30;
+    sub.qes = 0.46;
+    sub.qts = 0.4;
+    sub.sd = 531;
+    sub.xmax = 14;
+    sub.re = 3.2;
+    sub.power = 700;
+    designio::Driver bare;
+    bare.name = "small";
+    bare.vas = 10;
+    bare.fs = 100;
+    bare.qes = 0.6;
+    bare.qts = 0.5;
+    const QStringList fromSub = {"531", "14", "3.2", "", "", "700"};
+
+    // An open window takes what the driver gives, keeps the rest, and analyses with it.
+    const Design d = Sub(EnclosureType::Sealed);
+    Calculate(s.view(), d);
+    CAnalysisWindow* open = OpenAnalysis(s);
+    open->SetSetting("le", "1.5");
+    UseInForm(s, sub);
+    QCOMPARE(DriverSettings(*open), (QStringList{"531", "14", "3.2", "1.5", "", "700"}));
+    const Run response = Calc(
+        QStringList{"response", "sealed"} + Options(d.options) +
+        QStringList{"--power", "700", "--sd", "531", "--xmax", "14", "--re", "3.2", "--le", "1.5"});
+    QCOMPARE(response.status, 0);
+    QCOMPARE(open->Summary(), QString::fromUtf8(response.out));
+
+    // A driver without them leaves every setting as it was.
+    UseInForm(s, bare);
+    QCOMPARE(DriverSettings(*open), (QStringList{"531", "14", "3.2", "1.5", "", "700"}));
+    QCOMPARE(open->Summary(), QString::fromUtf8(response.out));
+
+    // A window opened later starts with its form's driver, from Use in form ...
+    s.Key(Qt::Key_N);
+    UseInForm(s, sub);
+    QCOMPARE(DriverSettings(*OpenAnalysis(s)), fromSub);
+    // ... or from the design file that keeps it.
+    const QString saved = s.dir.filePath("sub.box");
+    s.answers << saved;
+    s.Key(Qt::Key_S);
+    s.frame()->ActiveChild()->close();
+    QVERIFY(s.frame()->OpenDocumentFile(saved));
+    QCOMPARE(DriverSettings(*OpenAnalysis(s)), fromSub);
+}
+
+void AnalysisWindowTest::sheetFollowsTheUnits() {
+    Started s(kWorkbench);
+    const auto wallShown = [&] {
+        QString shown;
+        Preview(s, [&](analysis::CSheetPreview& preview) {
+            for (QLineEdit* edit : preview.findChildren<QLineEdit*>()) {
+                if (edit->accessibleName() == "Wall thickness") {
+                    shown = edit->text() + " " + edit->accessibleDescription();
+                }
+            }
+            shown += " = " + QString::number(preview.Wall());
+        });
+        return shown;
+    };
+    QCOMPARE(wallShown(), QString("0.75 in. = 0.75"));
+    QVERIFY(s.frame()->RunCommand(res::ID_UNITS_METRIC));
+    QCOMPARE(wallShown(), QString("1.90 cm = 1.9"));
+
+    // The guide's subwoofer typed in litres and centimetres.
+    const std::vector<std::pair<std::string, std::string>> metric = {
+        {"vas", "64"}, {"fs", "30"}, {"qes", "0.46"}, {"qts", "0.40"}, {"speakers", "1"}};
+    const Design designs[] = {
+        {EnclosureType::Sealed, {{"qtc", "0.707"}}},
+        {EnclosureType::Vented, {{"vent-diameter", "10"}, {"vents", "1"}}},
+        {EnclosureType::BandPass, {{"s", "0.7"}, {"f3l", "40"}, {"vent-diameter", "10"}}},
+    };
+    for (Design d : designs) {
+        d.options.insert(d.options.begin(), metric.begin(), metric.end());
+        Calculate(s.view(), d);
+        const analysis::SheetContent sheet = analysis::SheetOf(*OpenAnalysis(s));
+        QVERIFY(analysis::DriverText(sheet).starts_with("Vas: 64 liters\n"));
+        // The design's rows and the cut list are what the command prints for them.
+        const std::string cutList = analysis::CutListText(sheet, analysis::kDefaultMetricWall);
+        const Run command =
+            Calc(QStringList{"cutlist", TypeName(d.type), "--units", "metric", "--wall", "1.9"} +
+                 Options(d.options));
+        QCOMPARE(QString::fromStdString(sheet.results + "\n" + cutList + "\n"),
+                 QString::fromUtf8(command.out));
+        // Outside is inside and two walls of 19 mm, each way.
+        const auto sides = [&](const std::string& what) {
+            const std::size_t at = cutList.find(what + " (W x H x D): ");
+            std::array<double, 3> v{};
+            std::sscanf(cutList.c_str() + at + what.size() + 14, "%lf x %lf x %lf", &v[0], &v[1],
+                        &v[2]);
+            return v;
+        };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(std::round((sides("Outside")[i] - sides("Inside")[i]) * 100), 380.0);
+        }
+    }
+
+    // Switched after the design was worked out, the sheet reads as the fields now show it.
+    const Design sealed = Sub(EnclosureType::Sealed);
+    QVERIFY(s.frame()->RunCommand(res::ID_UNITS_FORM));
+    s.Key(Qt::Key_N);
+    Calculate(s.view(), sealed);
+    QVERIFY(s.frame()->RunCommand(res::ID_UNITS_METRIC));
+    const analysis::SheetContent switched = analysis::SheetOf(*OpenAnalysis(s));
+    const QString boxVolume = s.view()->Item<QLineEdit>(res::IDC_BOXVOLUME)->text();
+    QVERIFY2(switched.results.starts_with("Box Volume: " + boxVolume.toStdString() + " liters\n"),
+             switched.results.c_str());
+    QVERIFY(analysis::DriverText(switched).starts_with(
+        "Vas: " + s.view()->Item<QLineEdit>(res::IDC_VAS)->text().toStdString() + " liters\n"));
 }
 
 QTEST_MAIN(AnalysisWindowTest)

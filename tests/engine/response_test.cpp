@@ -457,6 +457,18 @@ TEST(AmplifierSide, HonestExtremes) {
         Model(Worked(EnclosureType::Vented), Powered(100)).Summarise(10, 500).ventBeyondLinear);
     EXPECT_TRUE(
         Model(Worked(EnclosureType::Vented), Powered(400)).Summarise(10, 500).ventBeyondLinear);
+    // Far above every resonance the coil is all that is left: Re, even where the box's
+    // fourth-order terms no longer fit in a double (the band-pass box's at 1e100 Hz).
+    AnalysisSettings coil;
+    coil.re = 4;
+    for (const EnclosureType type :
+         {EnclosureType::Sealed, EnclosureType::Vented, EnclosureType::BandPass}) {
+        for (const double f : {1e6, 1e100}) {
+            const ResponsePoint p = Model(Worked(type), coil).At(f);
+            EXPECT_NEAR(p.impedanceOhm, 4.0, 1e-3) << int(type) << " at " << f;
+            EXPECT_NEAR(p.impedancePhaseDeg, 0.0, 0.1) << int(type) << " at " << f;
+        }
+    }
 }
 
 // Every order is 3.01 dB down at its corner and follows Butterworth's magnitude beyond it.

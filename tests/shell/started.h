@@ -37,9 +37,14 @@ struct Started {
     QStringList suggested;  // the name each dialog offered
     bool started = false;
 
-    explicit Started(const QByteArray& profile = {}) {
+    // attract: what the first form's attract screen is handed to, when not the interceptor's end.
+    explicit Started(const QByteArray& profile = {},
+                     platform::ModalInterceptor::Handler attract = {}) {
         if (!profile.isNull()) {
             testfiles::WriteAll(ProfilePath(), profile);
+        }
+        if (attract) {
+            modals.Expect(std::move(attract));
         }
         app.SetProfilePath(ProfilePath());
         app.SetHelpFilePath(QStringLiteral(DOVREK_HELP_FILE));

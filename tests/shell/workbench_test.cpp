@@ -56,6 +56,7 @@ private slots:
     void aStoppedDesignNamesItsFieldAndGoesThere();
     void aChangedDesignIsAskedAboutOnCloseAndExit();
     void aRunThatChoseNoUnitsWritesNoProfile();
+    void aKeptMetricChoiceIsShownFromTheFirstGreeting();
     void aRecentFileThatIsGoneIsSaidSoAndDropped();
 };
 
@@ -267,6 +268,27 @@ void WorkbenchTest::aRunThatChoseNoUnitsWritesNoProfile() {
         QVERIFY(!QFileInfo::exists(s.ProfilePath()));
     }
     qunsetenv("DOVREK_WORKBENCH");
+}
+
+void WorkbenchTest::aKeptMetricChoiceIsShownFromTheFirstGreeting() {
+    QStringList labelsBehind;
+    Started s(kWorkbench + "Units=1\n", [&](platform::Dialog& attract) {
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisibleTo(nullptr)) {
+                if (label->text() == QLatin1String("liters") ||
+                    label->text() == QLatin1String("cu. ft.")) {
+                    labelsBehind.append(label->text());
+                }
+            }
+        }
+        attract.EndDialog(res::IDOK);
+    });
+    QVERIFY(s.started);
+    QCOMPARE(s.modals.Pending(), 0u);
+    QVERIFY(!labelsBehind.isEmpty());
+    QVERIFY(!labelsBehind.contains(QStringLiteral("cu. ft.")));
+    QCOMPARE(s.view()->GetDlgItem(IDC_VAS)->accessibleDescription(), QStringLiteral("liters"));
+    s.frame()->close();
 }
 
 void WorkbenchTest::aRecentFileThatIsGoneIsSaidSoAndDropped() {
