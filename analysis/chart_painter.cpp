@@ -194,8 +194,9 @@ bool FillGridInPixels(QPainter& painter, const chart::PanelLayout& panel) {
     const auto pixelY = [&](double y) { return int(std::lround(device.m22() * y + device.dy())); };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const double ratio = painter.device()->devicePixelRatio();
-    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    // Device pixels from here on, whatever lies between: the pixel ratio, and the offset of a
+    // widget painted into its window's backing store.
+    painter.setWorldTransform(device.inverted() * painter.worldTransform());
     for (const bool major : {false, true}) {
         const QColor colour = major ? kMajorGrid : kMinorGrid;
         for (const chart::GridLine& g : panel.grid) {

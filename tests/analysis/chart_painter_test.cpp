@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/chart_painter.h"
+#include "analysis/chart_view.h"
 #include "chart/chart.h"
 
 using namespace dovrek;
@@ -72,6 +73,7 @@ private slots:
     void gridAndFrameStandOnWholePixels_data();
     void gridAndFrameStandOnWholePixels();
     void labelsLookAsDrawnText();
+    void aViewInsideAWindowPaintsAsOnItsOwn();
 };
 
 void ChartPainterTest::curvesLookAsTheStrokedPolyline_data() {
@@ -229,6 +231,25 @@ void ChartPainterTest::labelsLookAsDrawnText() {
         QCOMPARE(Differing(first, expected), 0);
         QCOMPARE(Painted(layout, scale), first);
     }
+}
+
+// A widget paints into its window's picture at its offset there: the whole-pixel grid must
+// stand where the rest of the chart does.
+void ChartPainterTest::aViewInsideAWindowPaintsAsOnItsOwn() {
+    chart::ChartContent content;
+    content.designs = {"design"};
+    content.panels.push_back({chart::Quantity::Response, {}, {}});
+    content.panels[0].series.push_back({0, {{20, -12}, {50, -3}, {200, 0}}, {}});
+    QWidget window;
+    window.resize(900, 900);
+    auto* view = new analysis::CChartView(&window);
+    view->SetContent(content, {20, 50, 200});
+    view->setGeometry(37, 53, 800, view->heightForWidth(800));
+    const QImage alone = view->grab().toImage();
+    const QImage inside =
+        window.grab().toImage().copy(view->geometry()).convertToFormat(alone.format());
+    QVERIFY(Inked(alone) > 1000);
+    QCOMPARE(inside, alone);
 }
 
 QTEST_MAIN(ChartPainterTest)
