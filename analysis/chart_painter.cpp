@@ -192,6 +192,11 @@ bool FillGridInPixels(QPainter& painter, const chart::PanelLayout& panel) {
     };
     const auto pixelX = [&](double x) { return int(std::lround(device.m11() * x + device.dx())); };
     const auto pixelY = [&](double y) { return int(std::lround(device.m22() * y + device.dy())); };
+    // Under a pixel's width a line keeps the ink that smoothing gave it: one pixel, fainter.
+    const auto across = [](QColor colour, double width) {
+        colour.setAlphaF(float(std::min(1.0, width)));
+        return colour;
+    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Device pixels from here on, whatever lies between: the pixel ratio, and the offset of a
@@ -207,22 +212,25 @@ bool FillGridInPixels(QPainter& painter, const chart::PanelLayout& panel) {
                 const int top = pixelY(std::min(g.from.y, g.to.y));
                 painter.fillRect(
                     QRect(column(g.from.x), top, wx, pixelY(std::max(g.from.y, g.to.y)) - top),
-                    colour);
+                    across(colour, device.m11()));
             } else {
                 const int left = pixelX(std::min(g.from.x, g.to.x));
                 painter.fillRect(
                     QRect(left, row(g.from.y), pixelX(std::max(g.from.x, g.to.x)) - left, wy),
-                    colour);
+                    across(colour, device.m22()));
             }
         }
     }
     const chart::Rect& r = panel.plot;
     const int left = column(r.left), right = column(r.Right());
     const int top = row(r.top), bottom = row(r.Bottom());
-    for (const QRect& side :
-         {QRect(left, top, right + wx - left, wy), QRect(left, bottom, right + wx - left, wy),
-          QRect(left, top, wx, bottom + wy - top), QRect(right, top, wx, bottom + wy - top)}) {
-        painter.fillRect(side, Qt::black);
+    // The sides stop short of the top and bottom, so that no corner is inked twice.
+    for (const int y : {top, bottom}) {
+        painter.fillRect(QRect(left, y, right + wx - left, wy), across(Qt::black, device.m22()));
+    }
+    for (const int x : {left, right}) {
+        painter.fillRect(QRect(x, top + wy, wx, bottom - top - wy),
+                         across(Qt::black, device.m11()));
     }
     painter.restore();
     return true;

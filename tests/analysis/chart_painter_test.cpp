@@ -27,14 +27,17 @@ chart::ChartLayout Blank() {
     return layout;
 }
 
-// As the window's PNG is made: the device pixel ratio carries the scale.
+// Larger as the window's PNG is made, the device pixel ratio carrying the scale; smaller as a
+// view narrower than the layout paints it, into a smaller target.
 QImage Painted(const chart::ChartLayout& layout, double scale) {
     QImage image(int(std::ceil(kWidth * scale)), int(std::ceil(kHeight * scale)),
                  QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
+    const double ratio = std::max(1.0, scale);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
-    analysis::PaintChart(painter, layout, QRectF(0, 0, kWidth, kHeight));
+    analysis::PaintChart(painter, layout,
+                         QRectF(0, 0, kWidth * scale / ratio, kHeight * scale / ratio));
     return image;
 }
 
@@ -89,6 +92,7 @@ void ChartPainterTest::curvesLookAsTheStrokedPolyline_data() {
                                    {90, 100}, {140, 20}, {150, 90}, {185, 60}};
     QTest::newRow("solid arc") << 0 << 1.0 << arc;
     QTest::newRow("dashed arc, 2x") << 1 << 2.0 << arc;
+    QTest::newRow("dashed arc, half size") << 1 << 0.5 << arc;
     QTest::newRow("dotted zigzag, 3x") << 2 << 3.0 << zigzag;
     QTest::newRow("dash-dot zigzag, 1.5x") << 3 << 1.5 << zigzag;
     QTest::newRow("solid zigzag, 4x") << 0 << 4.0 << zigzag;
@@ -113,6 +117,7 @@ void ChartPainterTest::curvesLookAsTheStrokedPolyline() {
     {
         QPainter painter(&expected);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale / expected.devicePixelRatio(), scale / expected.devicePixelRatio());
         QPen pen(QColor(chart::StyleOf(design).colour), 2.5, Qt::SolidLine, Qt::FlatCap,
                  Qt::RoundJoin);
         QList<qreal> pattern;
@@ -146,15 +151,25 @@ void ChartPainterTest::curvesLookAsTheStrokedPolyline() {
 
 void ChartPainterTest::gridAndFrameStandOnWholePixels_data() {
     QTest::addColumn<double>("scale");
+    QTest::newRow("0.5x") << 0.5;
     QTest::newRow("1x") << 1.0;
     QTest::newRow("1.5x") << 1.5;
     QTest::newRow("2x") << 2.0;
 }
 
-// Each line one unit wide is a run of round(scale) pixels of its full colour within half a
-// pixel of where it belongs, white on both sides: no grey smear, no gap at the frame's corners.
+// Each line one unit wide is a run of round(scale) pixels of one colour within half a pixel of
+// where it belongs, white on both sides: no grey smear, no gap at the frame's corners. The
+// colour is the line's own, or under a pixel's width as faint as the ink a smoothed line has.
 void ChartPainterTest::gridAndFrameStandOnWholePixels() {
     QFETCH(double, scale);
+    const auto shade = [&](int grey) {
+        const int g = int(std::lround(255 - (255 - grey) * std::min(1.0, scale)));
+        return std::pair(g - 1, g + 1);
+    };
+    const auto isShade = [](QRgb p, std::pair<int, int> range) {
+        return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) >= range.first &&
+               qRed(p) <= range.second;
+    };
     chart::ChartLayout layout = Blank();
     chart::PanelLayout& panel = layout.panels[0];
     panel.grid.push_back({{50.3, 10}, {50.3, 110}, false});
@@ -167,7 +182,7 @@ void ChartPainterTest::gridAndFrameStandOnWholePixels() {
     for (int x = int(12 * scale); x < int(188 * scale); ++x) {
         const QRgb p = image.pixel(x, row);
         if (p != qRgb(255, 255, 255)) {
-            QCOMPARE(p, qRgb(0xd0, 0xd0, 0xd0));
+            QVERIFY(isShade(p, shade(0xd0)));
             columns << x;
         }
     }
@@ -179,7 +194,7 @@ void ChartPainterTest::gridAndFrameStandOnWholePixels() {
     for (int y = int(12 * scale); y < int(108 * scale); ++y) {
         const QRgb p = image.pixel(int(30 * scale), y);
         if (p != qRgb(255, 255, 255)) {
-            QCOMPARE(p, qRgb(0x8c, 0x8c, 0x8c));
+            QVERIFY(isShade(p, shade(0x8c)));
             rows << y;
         }
     }
@@ -190,8 +205,8 @@ void ChartPainterTest::gridAndFrameStandOnWholePixels() {
          {QPoint(10, 10), QPoint(190, 10), QPoint(10, 110), QPoint(190, 110)}) {
         const int x = int(std::lround(corner.x() * scale - thickness / 2.0));
         const int y = int(std::lround(corner.y() * scale - thickness / 2.0));
-        QCOMPARE(image.pixel(x, y), qRgb(0, 0, 0));
-        QCOMPARE(image.pixel(x + thickness - 1, y + thickness - 1), qRgb(0, 0, 0));
+        QVERIFY(isShade(image.pixel(x, y), shade(0)));
+        QVERIFY(isShade(image.pixel(x + thickness - 1, y + thickness - 1), shade(0)));
     }
 }
 
