@@ -397,7 +397,9 @@ template <typename Fn>
 std::optional<double> Crossing(Fn fn, double level, double start, double factor, double bound) {
     for (double inside = start;; inside *= factor) {
         const double next = inside * factor;
-        if ((factor < 1 ? next < bound : next > bound) || !std::isfinite(next) || next == 0) {
+        // Among subnormals a step can round back to where it started: no progress, no crossing.
+        if ((factor < 1 ? next < bound : next > bound) || !std::isfinite(next) || next == 0 ||
+            next == inside) {
             return std::nullopt;
         }
         if (fn(next) < level) {
@@ -503,14 +505,20 @@ ResponseModel::Phasors ResponseModel::EvaluateComplex(double frequency) const {
     p.radiated = Times(gain, radiated);
     if (m_re > 0) {
         // Far above resonance the motional part falls as 1/f (the moving mass outgrows the
-        // rest); where the circuit's polynomials overflow a double, take that limit of zero
-        // rather than the infinity over infinity that the division would give.
+        // rest). Where the circuit's terms overflow a double, take that limit of zero; where
+        // only the divisor's square does, divide by scaled terms, not infinity by infinity.
         const auto finite = [](Complex c) {
             return std::isfinite(c.real()) && std::isfinite(c.imag());
         };
-        const Complex motional = finite(electrical) && finite(mechanical)
-                                     ? Divide(electrical, mechanical)
-                                     : Complex(0.0, 0.0);
+        Complex motional(0.0, 0.0);
+        if (finite(electrical) && finite(mechanical)) {
+            motional = Divide(electrical, mechanical);
+            const double scale =
+                std::max(std::fabs(mechanical.real()), std::fabs(mechanical.imag()));
+            if (!finite(motional) && scale > 0) {
+                motional = Divide(electrical / scale, mechanical / scale);
+            }
+        }
         p.impedance = m_loadFactor * m_re * (1.0 + inductive + motional);
     }
     return p;

@@ -100,10 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::optional<double>& f : {a->summary.halfPowerLow, a->summary.halfPowerHigh}) {
             Require(!f || (std::isfinite(*f) && *f > 0));
         }
-        // A passive load: a magnitude above zero and a phase within a quarter turn.
+        // A passive load: a magnitude that is a number (a subnormal Re may round it to 0) and
+        // a phase within a quarter turn.
         for (const dovrek::ResponsePoint& p : a->points) {
             Require(!settings.re ||
-                    (p.impedanceOhm > 0 && std::fabs(p.impedancePhaseDeg) <= 90.0 + 1e-9) ||
+                    (p.impedanceOhm >= 0 && std::fabs(p.impedancePhaseDeg) <= 90.0 + 1e-9) ||
                     !std::isfinite(p.frequency * p.frequency));
         }
     }

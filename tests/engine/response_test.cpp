@@ -458,17 +458,24 @@ TEST(AmplifierSide, HonestExtremes) {
     EXPECT_TRUE(
         Model(Worked(EnclosureType::Vented), Powered(400)).Summarise(10, 500).ventBeyondLinear);
     // Far above every resonance the coil is all that is left: Re, even where the box's
-    // fourth-order terms no longer fit in a double (the band-pass box's at 1e100 Hz).
+    // fourth-order terms, or their squares, no longer fit in a double.
     AnalysisSettings coil;
     coil.re = 4;
     for (const EnclosureType type :
          {EnclosureType::Sealed, EnclosureType::Vented, EnclosureType::BandPass}) {
-        for (const double f : {1e6, 1e100}) {
+        for (const double f : {1e6, 1e58, 1e100}) {
             const ResponsePoint p = Model(Worked(type), coil).At(f);
             EXPECT_NEAR(p.impedanceOhm, 4.0, 1e-3) << int(type) << " at " << f;
             EXPECT_NEAR(p.impedancePhaseDeg, 0.0, 0.1) << int(type) << " at " << f;
         }
     }
+    // A cabin corner at the top of the double range over a range that starts among the
+    // subnormals: the walk down for the half-power point ends instead of standing still.
+    AnalysisSettings cabin;
+    cabin.cabinCorner = 5e120;
+    const ResponseSummary walked =
+        Model(Worked(EnclosureType::Vented), cabin).Summarise(1e-323, 17);
+    EXPECT_TRUE(walked.halfPowerLow.has_value());
 }
 
 // Every order is 3.01 dB down at its corner and follows Butterworth's magnitude beyond it.
