@@ -477,16 +477,17 @@ private slots:
     }
 
     void aShownDesignIsTheSavedRecordUntilCalculate() {
+        // Assigned by moves: GCC 12 at -O2 warns falsely on literals assigned into this record.
         DesignForm saved;
         saved.m_nEnclosureType = EnclosureType::BandPass;
         saved.m_nCoupling = DriverCoupling::Isobaric;
         saved.m_bBoxVolumeEdited = true;
-        saved.m_strVas = "2.0x";
-        saved.m_strFs = "30";
-        saved.m_strSpeakerCount = "2";
-        saved.m_strBoxVolume = "0.57";
-        saved.m_strGain = "0.72";
-        saved.m_strQtc = "0.707";  // greyed in a band-pass form, and kept
+        saved.m_strVas = std::string("2.0x");
+        saved.m_strFs = std::string("30");
+        saved.m_strSpeakerCount = std::string("2");
+        saved.m_strBoxVolume = std::string("0.57");
+        saved.m_strGain = std::string("0.72");
+        saved.m_strQtc = std::string("0.707");  // greyed in a band-pass form, and kept
         f->view->ShowDesign(saved);
         QVERIFY(f->view->Record() == saved);
         QCOMPARE(f->Text(IDC_VAS), std::string("2.0x"));
