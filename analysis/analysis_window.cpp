@@ -16,12 +16,14 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <variant>
 
 #include "analysis/chart_painter.h"
@@ -211,6 +213,8 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     m_readout = new QLabel(QStringLiteral("Point at a chart, or focus it and use the arrow keys."));
     m_readout->setWordWrap(true);
     m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_readout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_readout->installEventFilter(this);
     auto* chartPage = new QWidget;
     auto* chartLayout = new QVBoxLayout(chartPage);
     chartLayout->addWidget(scroll, 1);
@@ -501,6 +505,36 @@ void CAnalysisWindow::Recalculate() {
     if (m_chart->CursorIndex() >= 0) {
         ShowCursor(m_chart->CursorIndex());
     }
+    ReserveReadout();
+}
+
+// The read-out keeps the height its longest text needs, so the chart above it does not jump
+// each time the pointer comes onto it or leaves it.
+void CAnalysisWindow::ReserveReadout() {
+    if (m_designs.empty() || m_designs.front().analysis.points.empty()) {
+        m_readout->setMinimumHeight(0);
+        return;
+    }
+    const QString text = m_readout->text();
+    const QString name = m_readout->accessibleName();
+    const int last = int(m_designs.front().analysis.points.size()) - 1;
+    int height = 0;
+    for (const int index : {0, last / 2, last}) {
+        ShowCursor(index);
+        height = std::max(height, m_readout->heightForWidth(m_readout->width()));
+    }
+    m_readout->setText(text);
+    m_readout->setAccessibleName(name);
+    m_readout->setMinimumHeight(height);
+}
+
+bool CAnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_readout && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->size().width() !=
+            static_cast<QResizeEvent*>(event)->oldSize().width()) {
+        ReserveReadout();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString CAnalysisWindow::Description() const {

@@ -93,10 +93,12 @@ signals:
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnFormCalculated(bool completed, const QString& why);
     void ShowCursor(int index);
+    void ReserveReadout();
     bool FillDriverSettings(const designio::Driver& driver);
     QLineEdit* AddSetting(QFormLayout* layout, const char* option, const QString& label,
                           const QString& unit);

@@ -435,9 +435,15 @@ void AnalysisWindowTest::cursorTableAndDescriptionReadTheCurves() {
     QVERIFY2(window->Chart()->accessibleDescription().contains("-3 dB at 60.6 Hz"),
              qPrintable(window->Chart()->accessibleDescription()));
 
+    // The read-out has its room before the pointer comes, so the chart above it keeps its height.
+    QWidget* chartArea = window->Chart()->parentWidget();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int chartHeight = chartArea->height();
     window->Chart()->setFocus();
     QTest::keyClick(window->Chart(), Qt::Key_Right);
     QCOMPARE(window->Chart()->CursorIndex(), 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(chartArea->height(), chartHeight);
     QTest::keyClick(window->Chart(), Qt::Key_End);
     QTest::keyClick(window->Chart(), Qt::Key_Home);
     QLabel* readout = nullptr;
