@@ -515,16 +515,16 @@ void CAnalysisWindow::ReserveReadout() {
         m_readout->setMinimumHeight(0);
         return;
     }
-    const QString text = m_readout->text();
-    const QString name = m_readout->accessibleName();
+    // Measured on a label of its own, so the shown one and what a screen reader hears stay.
+    QLabel probe;
+    probe.setWordWrap(true);
+    probe.setFont(m_readout->font());
     const int last = int(m_designs.front().analysis.points.size()) - 1;
     int height = 0;
     for (const int index : {0, last / 2, last}) {
-        ShowCursor(index);
-        height = std::max(height, m_readout->heightForWidth(m_readout->width()));
+        probe.setText(ReadoutLines(index).join(QLatin1Char('\n')));
+        height = std::max(height, probe.heightForWidth(m_readout->width()));
     }
-    m_readout->setText(text);
-    m_readout->setAccessibleName(name);
     m_readout->setMinimumHeight(height);
 }
 
@@ -574,10 +574,7 @@ QString CAnalysisWindow::Description() const {
            parts.join(QLatin1Char(' ')) + QStringLiteral(" The Table tab holds every value.");
 }
 
-void CAnalysisWindow::ShowCursor(int index) {
-    if (index < 0 || m_designs.empty()) {
-        return;
-    }
+QStringList CAnalysisWindow::ReadoutLines(int index) const {
     const double f = m_designs.front().analysis.points[std::size_t(index)].frequency;
     QStringList lines;
     lines << Q(FormatResult(f)) + QStringLiteral(" Hz");
@@ -595,6 +592,14 @@ void CAnalysisWindow::ShowCursor(int index) {
         }
         lines << Q(d.label) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
     }
+    return lines;
+}
+
+void CAnalysisWindow::ShowCursor(int index) {
+    if (index < 0 || m_designs.empty()) {
+        return;
+    }
+    const QStringList lines = ReadoutLines(index);
     m_readout->setText(lines.join(QLatin1Char('\n')));
     m_readout->setAccessibleName(lines.join(QStringLiteral("; ")));
 }

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -98,6 +99,7 @@ protected:
 private:
     void OnFormCalculated(bool completed, const QString& why);
     void ShowCursor(int index);
+    QStringList ReadoutLines(int index) const;
     void ReserveReadout();
     bool FillDriverSettings(const designio::Driver& driver);
     QLineEdit* AddSetting(QFormLayout* layout, const char* option, const QString& label,
