@@ -155,7 +155,7 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     for (const chart::Quantity q : kQuantities) {
         auto* box = new QCheckBox(QString::fromLatin1(chart::QuantityTitle(q)));
         box->setChecked(true);
-        connect(box, &QCheckBox::toggled, this, &CAnalysisWindow::Recalculate);
+        connect(box, &QCheckBox::toggled, this, &CAnalysisWindow::ShowPanels);
         panels->addWidget(box, int(m_panelBoxes.size()), 0);
         m_panelBoxes.emplace_back(q, box);
     }
@@ -241,14 +241,14 @@ CAnalysisWindow::CAnalysisWindow(form::CBackView& view, QWidget* owner)
     tableLayout->addWidget(m_table, 1);
     tableLayout->addWidget(copy, 0, Qt::AlignLeft);
 
-    m_tabs = new QTabWidget;
-    m_tabs->addTab(chartPage, QStringLiteral("C&harts"));
-    m_tabs->addTab(m_summaryText, QStringLiteral("S&ummary"));
-    m_tabs->addTab(tablePage, QStringLiteral("&Table"));
+    auto* tabs = new QTabWidget;
+    tabs->addTab(chartPage, QStringLiteral("C&harts"));
+    tabs->addTab(m_summaryText, QStringLiteral("S&ummary"));
+    tabs->addTab(tablePage, QStringLiteral("&Table"));
 
     auto* right = new QVBoxLayout;
     right->addWidget(m_notice);
-    right->addWidget(m_tabs, 1);
+    right->addWidget(tabs, 1);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(leftScroll);
@@ -294,8 +294,8 @@ void CAnalysisWindow::resizeEvent(QResizeEvent* event) {
     }
 }
 
-QLineEdit* CAnalysisWindow::AddSetting(QFormLayout* layout, const char* option,
-                                       const QString& label, const QString& unit) {
+void CAnalysisWindow::AddSetting(QFormLayout* layout, const char* option, const QString& label,
+                                 const QString& unit) {
     auto* edit = new QLineEdit;
     edit->setAccessibleName(label);
     edit->setAccessibleDescription(unit);
@@ -305,7 +305,6 @@ QLineEdit* CAnalysisWindow::AddSetting(QFormLayout* layout, const char* option,
     layout->addRow(caption, edit);
     connect(edit, &QLineEdit::textEdited, this, &CAnalysisWindow::Recalculate);
     m_settingEdits.push_back({option, edit});
-    return edit;
 }
 
 void CAnalysisWindow::SetSetting(const std::string& option, const QString& text) {
@@ -393,14 +392,6 @@ void CAnalysisWindow::SetCompared(form::CBackView* other, bool compared) {
     }
 }
 
-void CAnalysisWindow::SetPanelShown(chart::Quantity quantity, bool shown) {
-    for (const auto& [q, box] : m_panelBoxes) {
-        if (q == quantity) {
-            box->setChecked(shown);
-        }
-    }
-}
-
 void CAnalysisWindow::OnFormCalculated(bool completed, const QString& why) {
     if (completed) {
         m_notice->hide();
@@ -431,9 +422,6 @@ void CAnalysisWindow::Recalculate() {
             return;
         }
     }
-    if (!m_settings) {
-        return;
-    }
 
     m_compared.clear();
     for (int i = 0; i < m_offered.size(); ++i) {
@@ -445,7 +433,6 @@ void CAnalysisWindow::Recalculate() {
     m_designs.clear();
     m_summary.clear();
     m_csv.clear();
-    m_ownShown = false;
     std::vector<form::CBackView*> charted;
     charted.push_back(m_view);
     for (const QPointer<form::CBackView>& c : m_compared) {
@@ -457,7 +444,7 @@ void CAnalysisWindow::Recalculate() {
         }
         const form::CBackView::CompletedDesign& done = *v->LastCompleted();
         std::variant<Analysis, std::string> analysis =
-            Analyse(done.form, done.outcome.values, *m_settings);
+            Analyse(done.form, done.outcome.values, m_settings);
         if (const std::string* why = std::get_if<std::string>(&analysis)) {
             if (v == m_view) {
                 m_summary = *why + "\n";
@@ -465,15 +452,23 @@ void CAnalysisWindow::Recalculate() {
             continue;
         }
         if (v == m_view) {
-            m_ownShown = true;
-            m_summary = cli::AnalysisText(std::get<Analysis>(analysis), *m_settings);
+            m_summary = cli::AnalysisText(std::get<Analysis>(analysis), m_settings);
             cli::AppendAnalysisCsv(m_csv, std::get<Analysis>(analysis));
         }
         m_designs.push_back(
-            {DesignName(*v).toStdString(), std::move(std::get<Analysis>(analysis)), *m_settings});
+            {DesignName(*v).toStdString(), std::move(std::get<Analysis>(analysis)), m_settings});
     }
 
-    m_content = m_designs.empty() ? chart::ChartContent{} : cli::PlotContent(m_designs);
+    m_fillable = m_designs.empty() ? chart::ChartContent{} : cli::PlotContent(m_designs);
+    m_summaryText->setPlainText(Q(m_summary));
+    FillTable();
+    ShowPanels();
+}
+
+// The charts of the last analysis with the panels the user shows: a panel box redraws
+// without analysing again.
+void CAnalysisWindow::ShowPanels() {
+    m_content = m_fillable;
     std::erase_if(m_content.panels, [this](const chart::Panel& p) {
         for (const auto& [q, box] : m_panelBoxes) {
             if (q == p.quantity) {
@@ -484,13 +479,8 @@ void CAnalysisWindow::Recalculate() {
     });
     for (const auto& [q, box] : m_panelBoxes) {
         // Only the panels the settings can fill are offered.
-        bool fillable = false;
-        if (!m_designs.empty()) {
-            for (const chart::Panel& p : cli::PlotContent(m_designs).panels) {
-                fillable = fillable || p.quantity == q;
-            }
-        }
-        box->setEnabled(fillable);
+        box->setEnabled(std::ranges::any_of(
+            m_fillable.panels, [q = q](const chart::Panel& p) { return p.quantity == q; }));
     }
     std::vector<double> frequencies;
     if (!m_designs.empty()) {
@@ -500,8 +490,6 @@ void CAnalysisWindow::Recalculate() {
     }
     m_chart->SetContent(m_content, std::move(frequencies));
     m_chart->setAccessibleDescription(Description());
-    m_summaryText->setPlainText(Q(m_summary));
-    FillTable();
     if (m_chart->CursorIndex() >= 0) {
         ShowCursor(m_chart->CursorIndex());
     }

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QTabWidget;
 class QTableWidget;
 
 namespace dovrek::analysis {
@@ -60,7 +58,6 @@ public:
     // The settings a driver's data sheet gives (Sd, Xmax, Re, Le, coils, power) take its
     // values; the others stay as they are. The window opens with its form's held driver's.
     void TakeDriver(const designio::Driver& driver);
-    std::optional<AnalysisSettings> Settings() const { return m_settings; }
 
     // What the window shows, as the command line writes it.
     QString Summary() const;
@@ -73,7 +70,6 @@ public:
     CChartView* Chart() const { return m_chart; }
     QTableWidget* Table() const { return m_table; }
     QListWidget* CompareList() const { return m_compare; }
-    void SetPanelShown(chart::Quantity quantity, bool shown);
 
     // The file an export goes to; empty when the user cancelled. Tests answer it.
     using SavePrompt = std::function<QString(QWidget* owner, ExportKind kind)>;
@@ -98,12 +94,13 @@ protected:
 
 private:
     void OnFormCalculated(bool completed, const QString& why);
+    void ShowPanels();
     void ShowCursor(int index);
     QStringList ReadoutLines(int index) const;
     void ReserveReadout();
     bool FillDriverSettings(const designio::Driver& driver);
-    QLineEdit* AddSetting(QFormLayout* layout, const char* option, const QString& label,
-                          const QString& unit);
+    void AddSetting(QFormLayout* layout, const char* option, const QString& label,
+                    const QString& unit);
     void FillTable();
     QString Description() const;
 
@@ -113,12 +110,12 @@ private:
         QLineEdit* edit;
     };
     std::vector<Setting> m_settingEdits;
-    std::optional<AnalysisSettings> m_settings = AnalysisSettings{};
+    AnalysisSettings m_settings;
     std::vector<QPointer<form::CBackView>> m_compared;  // in the list's order
     QList<QPointer<form::CBackView>> m_offered;
     std::vector<cli::PlottedDesign> m_designs;  // charted: the form's first when it has one
-    bool m_ownShown = false;
-    chart::ChartContent m_content;
+    chart::ChartContent m_fillable;             // every panel the last analysis fills
+    chart::ChartContent m_content;              // those the user shows
     std::string m_csv;
     std::string m_summary;
     std::vector<std::pair<chart::Quantity, QCheckBox*>> m_panelBoxes;
@@ -130,7 +127,6 @@ private:
     QLabel* m_readout = nullptr;
     QTableWidget* m_table = nullptr;
     QListWidget* m_compare = nullptr;
-    QTabWidget* m_tabs = nullptr;
     SavePrompt m_prompt;
 };
 
