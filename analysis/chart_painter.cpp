@@ -73,9 +73,13 @@ bool OnRaster(const QPainter& painter) {
     return engine != nullptr && engine->type() == QPaintEngine::Raster;
 }
 
+int LabelPixels(const chart::Text& t) {
+    return std::max(1, int(t.size + 0.5));
+}
+
 QFont LabelFont(const chart::Text& t) {
     QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(std::max(1, int(t.size + 0.5)));
+    font.setPixelSize(LabelPixels(t));
     font.setBold(t.bold);
     return font;
 }
@@ -115,10 +119,9 @@ PreparedTexts& Prepared() {
 // which is all its layout depends on.
 const PreparedText& PreparedFor(const QPainter& painter, const chart::Text& t) {
     constexpr std::size_t kMaxPrepared = 2048;  // a few charts' worth
-    const QFont font = LabelFont(t);
     std::string key = t.text;
     key += '\0';
-    key += std::to_string(font.pixelSize());
+    key += std::to_string(LabelPixels(t));
     key += t.bold ? 'b' : 'r';
     PreparedTexts& texts = Prepared();
     if (const auto found = texts.find(key); found != texts.end()) {
@@ -127,6 +130,7 @@ const PreparedText& PreparedFor(const QPainter& painter, const chart::Text& t) {
     if (texts.size() >= kMaxPrepared) {
         texts.clear();
     }
+    const QFont font = LabelFont(t);
     const QString text = QString::fromStdString(t.text);
     PreparedText prepared{font, QStaticText(text), 0, 0};
     prepared.text.setTextFormat(Qt::PlainText);
