@@ -133,15 +133,16 @@ constexpr std::string_view kMissingField = "This field needs a value other than 
 
 // The shown texts whose unit follows the Units choice.
 struct UnitText {
+    int id;
     std::string DesignForm::*text;
     Quantity quantity;
 };
 constexpr UnitText kUnitTexts[] = {
-    {&DesignForm::m_strVas, Quantity::Volume},
-    {&DesignForm::m_strVentDiameter, Quantity::Length},
-    {&DesignForm::m_strBoxVolume, Quantity::Volume},
-    {&DesignForm::m_strVentLength, Quantity::Length},
-    {&DesignForm::m_strFrontBoxVolume, Quantity::Volume},
+    {IDC_VAS, &DesignForm::m_strVas, Quantity::Volume},
+    {IDC_VENTDIAM, &DesignForm::m_strVentDiameter, Quantity::Length},
+    {IDC_BOXVOLUME, &DesignForm::m_strBoxVolume, Quantity::Volume},
+    {IDC_VENTLENGTH, &DesignForm::m_strVentLength, Quantity::Length},
+    {IDC_FRONTBOXVOL, &DesignForm::m_strFrontBoxVolume, Quantity::Volume},
 };
 
 // The curve's axes as template 102's hidden labels mark them: the middles of "1" and "1000"
@@ -278,14 +279,9 @@ void CBackView::SetShownUnits(DesignUnits units) {
         UpdateData(true);
         DesignForm shown = Reexpressed(m_record, m_units, units);
         m_record = record;
-        const std::pair<int, const std::string*> fields[] = {
-            {IDC_VAS, &shown.m_strVas},
-            {IDC_VENTDIAM, &shown.m_strVentDiameter},
-            {IDC_BOXVOLUME, &shown.m_strBoxVolume},
-            {IDC_VENTLENGTH, &shown.m_strVentLength},
-            {IDC_FRONTBOXVOL, &shown.m_strFrontBoxVolume},
-        };
-        for (const auto& [id, converted] : fields) {
+        for (const UnitText& t : kUnitTexts) {
+            const int id = t.id;
+            const std::string* converted = &(shown.*t.text);
             const QString now = Item<QLineEdit>(id)->text();
             const auto origin = m_unitOrigins.find(id);
             const QString next = origin != m_unitOrigins.end() && origin->second.shown == now
@@ -400,8 +396,7 @@ void CBackView::SetEnclosureType(EnclosureType type) {
     }
     if (platform::WorkbenchEnabled()) {
         // The old type's results go from the screen too, and a typed box or tuning with them.
-        for (const int id : {IDC_BOXVOLUME, IDC_F3, IDC_BOXFREQ, IDC_RIPPLE, IDC_VENTLENGTH,
-                             IDC_FRONTBOXVOL, IDC_GAIN}) {
+        for (const int id : kResultFields) {
             SetItemText(id, "");
         }
         m_record.m_bBoxVolumeEdited = false;

@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "engine/volume_math.h"
+#include "engine/tuning.h"
 #include "form/back_view.h"
 #include "platform/workbench.h"
 #include "resources/ids.h"
@@ -16,10 +16,6 @@ using namespace dovrek::res;
 // Below the Configuration group, in dialog units.
 constexpr int kDriverLabelLeft = 6, kDriverLabelTop = 218, kDriverLabelWidth = 128,
               kDriverLabelHeight = 10;
-
-double CubicFeetPerLitre() {
-    return FindConversionDirection(ConverterGroup::LitersFeet, 0)->factor;
-}
 
 }  // namespace
 
