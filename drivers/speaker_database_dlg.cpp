@@ -342,8 +342,6 @@ void CSpeakerDatabaseDlg::Fill() {
         m_list->setCurrentItem(m_list->topLevelItemCount() > 0 ? m_list->topLevelItem(0) : nullptr);
     }
     ApplyFilter();
-    m_fields->Show(Current());
-    UpdateButtons();
 }
 
 void CSpeakerDatabaseDlg::ApplyFilter() {

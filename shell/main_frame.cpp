@@ -50,6 +50,12 @@ constexpr int kButtons[] = {
     ID_CONTEXT_HELP,
 };
 
+// A menu item of a numbered list, "&1 name", whose name's own ampersands stay text.
+QString NumberedItem(int number, QString name) {
+    return QStringLiteral("&%1 %2").arg(number).arg(
+        name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
 constexpr int kIndicators[] = {
     platform::kSeparator,
     ID_INDICATOR_CAPS,
@@ -114,7 +120,7 @@ const CMainFrame::Handler* CMainFrame::FindHandler(int command) {
         {ID_FILE_PRINT, &CMainFrame::OnFilePrint, true, true},
         {ID_ENCLOSURE_DIMENSIONS, &CMainFrame::OnDimensions, true},
         {ID_ENCLOSURE_CONVERSION, &CMainFrame::OnConversion, true},
-        {ID_ENCLOSURE_SPEAKERDB, &CMainFrame::OnSpeakerDatabase, false},
+        {ID_ENCLOSURE_SPEAKERDB, &CMainFrame::OnSpeakerDatabase, false, true},
         {ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar, false},
         {ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar, false},
         {ID_HELP_INDEX, &CMainFrame::OnHelpIndex, false},
@@ -127,8 +133,8 @@ const CMainFrame::Handler* CMainFrame::FindHandler(int command) {
         {ID_FILE_CLOSE, &CMainFrame::OnFileClose, true},
         {ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade, true},
         {ID_WINDOW_TILE_HORZ, &CMainFrame::OnWindowTile, true},
-        {ID_UNITS_FORM, &CMainFrame::OnUnitsForm, true},
-        {ID_UNITS_METRIC, &CMainFrame::OnUnitsMetric, true},
+        {ID_UNITS_FORM, &CMainFrame::OnUnits, true},
+        {ID_UNITS_METRIC, &CMainFrame::OnUnits, true},
     };
     static const Handler kRecentFile{0, &CMainFrame::OnRecentFile, false};
     static const Handler kWindowForm{0, &CMainFrame::OnWindowForm, true};
@@ -330,10 +336,6 @@ void CMainFrame::UpdateActions() {
         action->setEnabled(handler && (!handler->needsForm || view) &&
                            (!handler->workbenchOnly || platform::WorkbenchEnabled()));
     }
-    // The driver library belongs to the workbench; without it the command stays as it was.
-    if (QAction* library = Action(ID_ENCLOSURE_SPEAKERDB)) {
-        library->setEnabled(platform::WorkbenchEnabled());
-    }
     if (view) {
         for (const TypeCommand& t : kTypeCommands) {
             if (t.type == view->GetEnclosureType()) {
@@ -347,9 +349,7 @@ void CMainFrame::UpdateActions() {
             QAction* action = Action(ID_FILE_MRU_FILE1 + i);
             action->setVisible(i < recent.size());
             if (i < recent.size()) {
-                action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
-                    QDir::toNativeSeparators(recent[i]).replace(QLatin1Char('&'),
-                                                                QStringLiteral("&&"))));
+                action->setText(NumberedItem(i + 1, QDir::toNativeSeparators(recent[i])));
             }
         }
         const QList<CBackFrame*> children = Children();
@@ -358,9 +358,7 @@ void CMainFrame::UpdateActions() {
             const bool listed = i < children.size() && children[i]->View();
             action->setVisible(listed);
             if (listed) {
-                QString name = children[i]->View()->DesignName();
-                action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
-                    name.replace(QLatin1Char('&'), QStringLiteral("&&"))));
+                action->setText(NumberedItem(i + 1, children[i]->View()->DesignName()));
                 action->setChecked(children[i] == ActiveChild());
             }
         }
@@ -639,19 +637,13 @@ void CMainFrame::OnWindowForm() {
     }
 }
 
-void CMainFrame::OnUnitsForm() {
+void CMainFrame::OnUnits() {
+    const DesignUnits units =
+        m_command == ID_UNITS_METRIC ? DesignUnits::Metric : DesignUnits::Form;
     if (form::CBackView* view = ActiveView()) {
-        view->SetShownUnits(DesignUnits::Form);
+        view->SetShownUnits(units);
     }
-    m_units = DesignUnits::Form;
-    m_unitsChosen = true;
-}
-
-void CMainFrame::OnUnitsMetric() {
-    if (form::CBackView* view = ActiveView()) {
-        view->SetShownUnits(DesignUnits::Metric);
-    }
-    m_units = DesignUnits::Metric;
+    m_units = units;
     m_unitsChosen = true;
 }
 
@@ -745,14 +737,8 @@ analysis::CAnalysisWindow* CMainFrame::AnalysisOf(CBackFrame& child) {
 }
 
 void CMainFrame::OfferOpenForms() {
-    QList<form::CBackView*> views;
-    const QList<CBackFrame*> children = Children();
-    for (CBackFrame* child : children) {
-        if (child->View()) {
-            views.append(child->View());
-        }
-    }
-    for (CBackFrame* child : children) {
+    const QList<form::CBackView*> views = Views();
+    for (CBackFrame* child : Children()) {
         if (analysis::CAnalysisWindow* window = AnalysisOpenIn(*child)) {
             window->SetOpenForms(views);
         }
@@ -792,9 +778,7 @@ void CMainFrame::OnSpeakerDatabase() {
         // keeps litres, by the converter's factor.
         std::string vas = shown.m_strVas;
         if (!vas.empty() && IsValidNumber(vas, NumberKind::Decimal)) {
-            const double litresPerCubicFoot =
-                FindConversionDirection(ConverterGroup::LitersFeet, 1)->factor;
-            vas = designio::RoundedText(ConvertDecimal(vas) * litresPerCubicFoot, 4);
+            vas = designio::RoundedText(ConvertDecimal(vas) * LitresPerCubicFoot(), 4);
         }
         return {
             {"vas", vas}, {"fs", shown.m_strFs}, {"qes", shown.m_strQes}, {"qts", shown.m_strQts}};
@@ -805,9 +789,8 @@ void CMainFrame::OnSpeakerDatabase() {
                 if (view) {
                     view->HoldDriver(driver);
                     // A window opened later takes the driver from its form.
-                    for (CBackFrame* child : Children()) {
-                        analysis::CAnalysisWindow* window = AnalysisOpenIn(*child);
-                        if (window && child->View() == view) {
+                    if (CBackFrame* frame = CBackFrame::Of(view)) {
+                        if (analysis::CAnalysisWindow* window = AnalysisOpenIn(*frame)) {
                             window->TakeDriver(driver);
                         }
                     }

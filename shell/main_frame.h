@@ -165,8 +165,7 @@ private:
     void OnWindowCascade();
     void OnWindowTile();
     void OnWindowForm();
-    void OnUnitsForm();
-    void OnUnitsMetric();
+    void OnUnits();
     void OnAppExit();
     void OnAppAbout();
     void OnEnclosureSealed();
