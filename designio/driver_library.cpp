@@ -15,6 +15,7 @@
 
 #include "designio/json_writer.h"
 #include "engine/design.h"
+#include "engine/tuning.h"
 
 namespace dovrek::designio {
 
@@ -171,10 +172,7 @@ Problem CheckWith(const Driver& d, std::string_view qesText, std::string_view qt
 }  // namespace
 
 std::string NumberText(double value) {
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+    return FixedText(value);
 }
 
 std::string RoundedText(double value, int decimals) {

@@ -596,7 +596,14 @@ double ResponseModel::CabinDb(double frequency) const {
 }
 
 ResponsePoint ResponseModel::At(double frequency) const {
-    const Transfer t = Evaluate(frequency);
+    // One phasor evaluation serves the transfer and the impedance when both need one.
+    std::optional<Phasors> phasors;
+    if (m_complex || m_re > 0) {
+        phasors = EvaluateComplex(frequency);
+    }
+    const Transfer t =
+        m_complex ? Transfer{Norm(phasors->radiated), Norm(phasors->cone), Norm(phasors->vent)}
+                  : Evaluate(frequency);
     ResponsePoint p;
     p.frequency = frequency;
     p.responseDb = 10.0 * std::log10(t.radiated);
@@ -615,7 +622,7 @@ ResponsePoint ResponseModel::At(double frequency) const {
         }
     }
     if (m_re > 0) {
-        const Complex z = EvaluateComplex(frequency).impedance;
+        const Complex z = phasors->impedance;
         p.impedanceOhm = std::abs(z);
         p.impedancePhaseDeg = std::arg(z) * 180.0 / kPi;
     }

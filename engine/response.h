@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/box_sides.h"
 #include "engine/design.h"
 
 namespace dovrek {
@@ -29,7 +30,6 @@ inline constexpr double kAirDensity = 1.18;          // kg/m^3
 inline constexpr double kSpeedOfSound = 345.0;       // m/s
 inline constexpr double kReferencePressure = 20e-6;  // Pa
 inline constexpr double kLitresPerCubicFoot = 28.32;
-inline constexpr double kCentimetresPerInch = 2.54;
 
 // Vent air speeds (peak) above which vent noise is heard, and above which it is loud.
 inline constexpr double kVentNoiseSpeed = 17.0;  // m/s

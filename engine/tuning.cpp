@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/box_sides.h"
 #include "engine/number_internal.h"
 #include "engine/volume_math.h"
 
@@ -9,19 +10,8 @@ namespace dovrek {
 
 namespace {
 
-constexpr double kCmPerInch = 2.54;
-
 float Single(double v) {
     return static_cast<float>(v);
-}
-
-// The shortest fixed-point text that reads back as value: the number rule allows no
-// exponent.
-std::string FixedText(double value) {
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("Infinite");
 }
 
 std::string Scaled(std::string_view text, double factor) {
@@ -36,10 +26,18 @@ double OutwardFactor(Quantity quantity, DesignUnits units) {
     if (units == DesignUnits::Form) {
         return 1.0;
     }
-    return quantity == Quantity::Volume ? LitresPerCubicFoot() : kCmPerInch;
+    return quantity == Quantity::Volume ? LitresPerCubicFoot() : kCentimetresPerInch;
 }
 
 }  // namespace
+
+std::string FixedText(double value) {
+    // 400 places hold every double in fixed notation, the smallest subnormal included.
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
 
 double LitresPerCubicFoot() {
     return FindConversionDirection(ConverterGroup::LitersFeet, 1)->factor;
@@ -54,7 +52,7 @@ std::string LitresAsCubicFeet(std::string_view litres) {
 }
 
 std::string CentimetresAsInches(std::string_view centimetres) {
-    return Scaled(centimetres, 1.0 / kCmPerInch);
+    return Scaled(centimetres, 1.0 / kCentimetresPerInch);
 }
 
 DesignForm InFormUnits(const DesignForm& shown, DesignUnits units) {
@@ -84,7 +82,7 @@ void ShowInUnits(DesignForm& form, const DesignForm& typed, const CalcOutcome& o
         form.m_strBoxVolume = FormatResult(v.boxVolume * LitresPerCubicFoot());
     }
     if (type != EnclosureType::Sealed) {
-        form.m_strVentLength = FormatResult(v.ventLength * kCmPerInch);
+        form.m_strVentLength = FormatResult(v.ventLength * kCentimetresPerInch);
     }
     if (type == EnclosureType::BandPass) {
         form.m_strFrontBoxVolume = FormatResult(v.frontBoxVolume * LitresPerCubicFoot());
@@ -100,7 +98,7 @@ std::string ReexpressText(std::string_view text, Quantity quantity, DesignUnits 
     const float value = Single(ConvertDecimal(text));
     const double toForm = from == DesignUnits::Form      ? 1.0
                           : quantity == Quantity::Volume ? CubicFeetPerLitre()
-                                                         : 1.0 / kCmPerInch;
+                                                         : 1.0 / kCentimetresPerInch;
     return FormatResult(double{value} * toForm * OutwardFactor(quantity, to));
 }
 

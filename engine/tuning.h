@@ -21,6 +21,10 @@ enum class DesignUnits : int { Form = 0, Metric = 1 };
 double LitresPerCubicFoot();
 double CubicFeetPerLitre();
 
+// The shortest fixed-point text that reads back as value: the number rule allows no
+// exponent.
+std::string FixedText(double value);
+
 // A typed text in litres (or centimetres) as the text of the same value in cubic feet (or
 // inches), at full precision. An empty text, or one the number rule refuses, is kept, so
 // the engine answers it with its own message.
