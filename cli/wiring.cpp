@@ -9,6 +9,7 @@
 #include "cli/units.h"
 #include "designio/json_writer.h"
 #include "engine/design.h"
+#include "engine/response.h"
 #include "engine/wiring.h"
 
 namespace dovrek::cli {
@@ -81,7 +82,8 @@ int RunWiringCommand(std::span<const std::string_view> args) {
         json.BeginObject().Key("wirings").BeginArray();
         for (const DriverWiringChoice& w : DriverWirings(int(drivers), int(coils), ohms)) {
             json.BeginObject().Key("coils");
-            !two ? json.Null() : json.String(w.coilsInSeries ? "series" : "parallel");
+            !two ? json.Null()
+                 : json.String(WiringName(w.coilsInSeries ? Wiring::Series : Wiring::Parallel));
             const std::string_view name = DriversName(w);
             json.Key("drivers");
             name.empty() ? json.Null() : json.String(name);

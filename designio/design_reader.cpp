@@ -161,10 +161,7 @@ Problem DesignReader::Parse(std::string_view text, bool padded, element& root) {
 
 Problem DesignReader::Check(std::string_view text, bool padded) {
     element root;
-    if (Problem problem = Parse(text, padded, root)) {
-        return problem;
-    }
-    return DuplicateIn(root);
+    return ReadValue(text, root, padded);
 }
 
 Problem DesignReader::ReadValue(std::string_view text, element& root, bool padded) {

@@ -200,19 +200,19 @@ constexpr std::array<std::string_view, 3> kAxisGrows = {"wide", "high", "deep"};
 
 // A vent whose tube, and the diameter free ahead of it, would run into a driver's body
 // behind the front panel.
-void CheckVentsClearDrivers(const BoxFit& placed, const DriverMount& d, const RoundVents& v,
-                            double ventReach, const FitGeometry& box, BoxFit& out) {
+void CheckVentsClearDrivers(const DriverMount& d, const RoundVents& v, double ventReach,
+                            const FitGeometry& box, BoxFit& out) {
     const double c = kClearanceInches * UnitsPerInch(box.unit);
     const std::array<double, 3> outside = {box.outside.width, box.outside.height,
                                            box.outside.depth};
-    for (const Hole& driver : placed.holes) {
+    for (const Hole& driver : out.holes) {
         if (driver.kind != "driver") {
             continue;
         }
         Extent body = ExtentOf(driver, d.cutout > 0 ? d.cutout : d.frame, 0, box);
         body.lo[2] = box.frontLayer;
         body.hi[2] = box.frontLayer + d.mountingDepth;
-        for (const Hole& vent : placed.holes) {
+        for (const Hole& vent : out.holes) {
             if (vent.kind != "vent" || vent.panel == "front") {
                 continue;
             }
@@ -353,7 +353,7 @@ BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
     PlaceRow(reach.row, ventSubject, unit, out);
 
     if (!box.divided && d.mountingDepth > 0 && v.count > 0) {
-        CheckVentsClearDrivers(out, d, v, v.length - reach.panelThickness, box, out);
+        CheckVentsClearDrivers(d, v, v.length - reach.panelThickness, box, out);
     }
     if (v.count > 0) {
         const std::string what =

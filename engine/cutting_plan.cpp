@@ -42,7 +42,8 @@ CuttingPlan LayOutSheets(const std::vector<Panel>& panels, double sheetWidth, do
             }
         }
     }
-    // Tallest first (first fit decreasing height); ties by width and name keep it repeatable.
+    // Tallest first (first fit decreasing height); ties by width, then the order given, keep it
+    // repeatable.
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
         return std::tie(b.height, b.width) < std::tie(a.height, a.width);
     });
