@@ -413,7 +413,10 @@ void RecentFileList::WriteTo(Profile& profile) const {
 }
 
 ProfileSettings ProfileSettings::Load(const QString& path) {
-    const Profile profile = Profile::Load(path);
+    return From(Profile::Load(path));
+}
+
+ProfileSettings ProfileSettings::From(const Profile& profile) {
     ProfileSettings settings;
     settings.recentFiles.ReadFrom(profile);
     settings.previewPages =

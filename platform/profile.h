@@ -111,6 +111,7 @@ struct ProfileSettings {
     QByteArray analysisWindow;
 
     static ProfileSettings Load(const QString& path);
+    static ProfileSettings From(const Profile& profile);
     // "PreviewPages" only when it is not 0; false when the profile was not written.
     bool Save(const QString& path) const;
 };

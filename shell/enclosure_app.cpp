@@ -22,10 +22,9 @@ namespace {
 
 // Opt-in: the curve is shown only for "ResponseCurve=1" in the profile's [Settings]. The
 // shell reads it and never writes it, so the entry stays as the user left it.
-bool ResponseCurveSetting(const QString& profilePath) {
-    return platform::Profile::Load(profilePath)
-               .GetInt(QLatin1String(platform::ProfileSettings::kSettingsSection),
-                       QStringLiteral("ResponseCurve"), 0) == 1;
+bool ResponseCurveSetting(const platform::Profile& profile) {
+    return profile.GetInt(QLatin1String(platform::ProfileSettings::kSettingsSection),
+                          QStringLiteral("ResponseCurve"), 0) == 1;
 }
 
 }  // namespace
@@ -83,9 +82,10 @@ bool CEnclosureApp::InitInstance() {
     // 1. The grey dialog look of every dialog and message box.
     platform::SetDialogColors(QColor(192, 192, 192), QColor(0, 0, 0));
     // 2. The profile.
-    LoadProfileSettings();
-    form::CBackView::SetResponseCurveEnabled(ResponseCurveSetting(m_profilePath));
+    // Read once: the settings, the curve's switch and the workbench's all come from it.
     const platform::Profile profile = platform::Profile::Load(m_profilePath);
+    LoadProfileSettings(profile);
+    form::CBackView::SetResponseCurveEnabled(ResponseCurveSetting(profile));
     platform::SetWorkbenchEnabled(platform::WorkbenchRequested(profile));
     // 3 and 4. Custom controls need no switching on (the attract screen's imprint control
     // registers itself), and the one kind of document window is CBackFrame.
@@ -131,8 +131,8 @@ int CEnclosureApp::ExitInstance() {
     return 0;
 }
 
-void CEnclosureApp::LoadProfileSettings() {
-    const platform::ProfileSettings settings = platform::ProfileSettings::Load(m_profilePath);
+void CEnclosureApp::LoadProfileSettings(const platform::Profile& profile) {
+    const platform::ProfileSettings settings = platform::ProfileSettings::From(profile);
     m_recentFiles = settings.recentFiles;
     m_previewPages = settings.previewPages;
     m_analysisWindow = settings.analysisWindow;

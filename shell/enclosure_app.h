@@ -49,7 +49,7 @@ public:
     QString HelpFilePath() const { return m_helpFilePath; }
     void SetHelpFilePath(const QString& path) { m_helpFilePath = path; }
 
-    void LoadProfileSettings();
+    void LoadProfileSettings(const platform::Profile& profile);
     // Writes the recent-file list and "PreviewPages" into the profile; false when the file
     // could not be written, which never stops the program.
     bool SaveProfileSettings();
