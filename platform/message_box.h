@@ -16,8 +16,8 @@ int ShowMessage(QWidget* owner, std::string_view text);
 int ShowMessage(std::string_view text);
 
 // The workbench's question before a changed design is closed: Save, Discard and Cancel
-// buttons, the question icon, the application title as caption. Under a MessageRecorder it is
-// recorded and answered with the recorder's SaveAnswer.
+// buttons, the question icon, the application title as caption. A message hook (hooks.h) may
+// take and answer it instead.
 enum class SaveChoice : int { Save, Discard, Cancel };
 SaveChoice AskToSave(QWidget* owner, std::string_view text);
 

@@ -364,8 +364,8 @@ void TemplateWindow::NameEditsFromTheirTexts() {
             }
         }
         if (nearest) {
-            m_spokenTexts.push_back(
-                SpokenText{text.widget, nearest->widget, text.tpl->x < nearest->tpl->x});
+            m_spokenTexts.push_back(SpokenText{text.widget, nearest->widget, nearest->tpl->id,
+                                               text.tpl->x < nearest->tpl->x});
         }
     }
     for (const SpokenText& spoken : m_spokenTexts) {
@@ -385,11 +385,7 @@ void TemplateWindow::Speak(const SpokenText& spoken) {
         return;
     }
     if (spoken.names) {
-        int id = 0;
-        for (const Control& c : m_controls) {
-            id = c.widget == spoken.edit ? c.tpl->id : id;
-        }
-        spoken.edit->setAccessibleName(SpokenName(id, Spoken(label->text())));
+        spoken.edit->setAccessibleName(SpokenName(spoken.editId, Spoken(label->text())));
     } else {
         spoken.edit->setAccessibleDescription(Spoken(label->text()));
     }

@@ -187,6 +187,7 @@ private:
     struct SpokenText {
         QPointer<QWidget> text;
         QPointer<QWidget> edit;
+        int editId;
         bool names;
     };
 
