@@ -122,7 +122,7 @@ int WriteLayout(const std::string& path, const std::string& svg, const ParsedArg
             }
         }
     }
-    const fileio::WriteResult result = fileio::WriteFileAtomically(path, svg);
+    const fileio::WriteResult result = fileio::WriteFileOrDevice(path, svg);
     if (!result.ok) {
         Print(stderr, "dovrek-calc: cannot write " + path + ": " + result.reason + "\n");
         return kIoError;

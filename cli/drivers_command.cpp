@@ -300,7 +300,7 @@ int Export(const ParsedArgs& parsed, const std::string& path) {
         Print(stdout, bytes);
         return kCompleted;
     }
-    const fileio::WriteResult result = fileio::WriteFileAtomically(target, bytes);
+    const fileio::WriteResult result = fileio::WriteFileOrDevice(target, bytes);
     if (!result.ok) {
         Print(stderr, "dovrek-calc: cannot write " + target + ": " + result.reason + "\n");
         return kIoError;

@@ -218,6 +218,8 @@ TEST_F(DriversCli, AHostileLibraryLosesNothing) {
 TEST_F(DriversCli, ExportsCsvAndImportsItBack) {
     const std::string csv = m_dir + "/drivers.csv";
     ASSERT_EQ(WithLibrary({"drivers", "export", "--csv", csv}).exitStatus, 0);
+    // A device is written in place, as plot's output is.
+    EXPECT_EQ(WithLibrary({"drivers", "export", "/dev/null"}).exitStatus, 0);
     const std::string before = ReadAll(m_library);
     ASSERT_EQ(::unlink(m_library.c_str()), 0);
 
