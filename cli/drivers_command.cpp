@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/driver_options.h"
 #include "designio/json_writer.h"
+#include "fileio/write_file.h"
 
 namespace dovrek::cli {
 
@@ -277,20 +278,13 @@ int Import(const ParsedArgs& parsed, const std::string& path) {
     return report.refused > 0 ? kRejected : kCompleted;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat x {};
-    struct stat y {};
-    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
-           x.st_ino == y.st_ino;
-}
-
 int Export(const ParsedArgs& parsed, const std::string& path) {
     if (parsed.Positionals().size() > 1) {
         throw UsageError("unexpected argument " + Quoted(parsed.Positionals()[1]));
     }
     const std::string target = parsed.Positionals().empty() ? "-" : parsed.Positionals().front();
     // The export holds only what could be read: over the library it would lose the rest.
-    if (target != "-" && SameFile(target, path)) {
+    if (target != "-" && fileio::SameFile(target, path)) {
         throw UsageError("the export is the library itself: " + target);
     }
     const DriverLibrary library = OpenLibrary(path);

@@ -1,6 +1,5 @@
 #include "drivers/speaker_database_dlg.h"
 
-#include <sys/stat.h>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "fileio/write_file.h"
 #include "platform/application.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -149,13 +149,6 @@ QString ChooseFile(QWidget* owner, bool save) {
         return {};
     }
     return dialog->selectedFiles().front();
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat x {};
-    struct stat y {};
-    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
-           x.st_ino == y.st_ino;
 }
 
 }  // namespace
@@ -570,7 +563,7 @@ void CSpeakerDatabaseDlg::OnExport() {
         return;
     }
     const std::string target = S(path);
-    if (SameFile(target, m_path)) {
+    if (fileio::SameFile(target, m_path)) {
         platform::ShowMessage(this, "Cannot save the file\n" + target +
                                         "\nIt is the library itself; an export holds only the "
                                         "drivers that could be read.");

@@ -204,4 +204,11 @@ WriteResult WriteFileOrDevice(const std::string& path, std::string_view bytes) {
     return error == 0 ? WriteResult{true, {}} : Failure(error);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat x {};
+    struct stat y {};
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
+}
+
 }  // namespace dovrek::fileio

@@ -26,4 +26,8 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
 // replacing the device's name would be wrong.
 WriteResult WriteFileOrDevice(const std::string& path, std::string_view bytes);
 
+// Whether two paths name one file (one device and inode), through links; false when either
+// cannot be looked at.
+bool SameFile(const std::string& a, const std::string& b);
+
 }  // namespace dovrek::fileio
