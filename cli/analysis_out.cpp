@@ -34,11 +34,7 @@ const std::vector<std::string>& OptionNames() {
 
 // Two decimals as the results show them; a value that rounds to zero from below is 0.00.
 std::string Number(double value) {
-    std::string text = FormatResult(value);
-    if (text.size() == 5 && text[0] == '-' && text[1] == '0' && text[3] == '0' && text[4] == '0') {
-        text.erase(0, 1);
-    }
-    return text;
+    return HundredthsText(value);
 }
 
 // A figure of the JSON output, null when none.
@@ -86,7 +82,8 @@ constexpr Column kDelay{"group_delay_ms", "Delay ms", &ResponsePoint::groupDelay
 
 // The columns of today's analysis, then with the amplifier's side maximum SPL, impedance and
 // group delay.
-std::vector<Column> ColumnsOf(const ResponseModel& m, bool amplifierSide) {
+std::vector<Column> ColumnsOf(const ResponseModel& m) {
+    const bool amplifierSide = m.AmplifierSide();
     std::vector<Column> out = {kFrequency, kResponse};
     if (m.HasCabin()) {
         out.insert(out.end(), {kCabin, kTotal});
@@ -290,7 +287,7 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
         }
     }
 
-    const std::vector<Column> columns = ColumnsOf(m, m.AmplifierSide());
+    const std::vector<Column> columns = ColumnsOf(m);
     out += '\n';
     for (const Column& c : columns) {
         out.append(&c == &columns.front() ? "" : "  ").append(c.head);
@@ -310,7 +307,7 @@ std::string AnalysisText(const Analysis& a, const AnalysisSettings& settings) {
 }
 
 void AppendAnalysisCsv(std::string& out, const Analysis& a) {
-    const std::vector<Column> columns = ColumnsOf(a.model, a.model.AmplifierSide());
+    const std::vector<Column> columns = ColumnsOf(a.model);
     for (const Column& c : columns) {
         out.append(&c == &columns.front() ? "" : ",").append(c.csv);
     }
@@ -384,7 +381,7 @@ void AppendAnalysisJson(std::string& out, const Analysis& a) {
         json.EndArray();
     }
     WriteNotice(json, "vent_resonance_notice", VentResonanceNotice(s));
-    for (const Column& c : ColumnsOf(m, m.AmplifierSide())) {
+    for (const Column& c : ColumnsOf(m)) {
         json.Key(c.csv).BeginArray();
         for (const ResponsePoint& p : a.points) {
             WriteNumber(json, p.*c.value);

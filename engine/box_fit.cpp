@@ -244,11 +244,6 @@ void CheckVentsClearDrivers(const DriverMount& d, const RoundVents& v, double ve
 
 }  // namespace
 
-std::string HundredthsText(double value) {
-    std::string text = FormatResult(value);
-    return text == "-0.00" ? "0.00" : text;
-}
-
 double RoundVentTuning(int count, double diameterInches, double lengthInches,
                        double volumeCubicInches) {
     // The vent as the mass of a Helmholtz resonator (Small, Vented-Box Loudspeaker Systems,

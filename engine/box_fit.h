@@ -94,10 +94,6 @@ BoxFit FitIntoBox(const BoxFitRequest& request, const FitGeometry& box,
 SlotVent SizeSlot(const SlotRequest& request, LengthUnit unit, const BoxSides& inside, double wall,
                   double frontLayer, double chamberWidth);
 
-// A length or volume to the hundredth as FormatResult shows it, but never "-0.00": what rounds
-// to nothing has no sign.
-std::string HundredthsText(double value);
-
 // Room kept between a frame and a wall or another hole, and behind a magnet: a quarter inch.
 inline constexpr double kClearanceInches = 0.25;
 

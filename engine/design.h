@@ -89,6 +89,9 @@ double ConvertLeadingDecimal(std::string_view text);
 // "-Infinite" or "Undefined". A negative value that rounds to zero keeps its sign
 // ("-0.00"), as "%.2f" shows it.
 std::string FormatResult(double value);
+// A length or volume to the hundredth as FormatResult shows it, but never "-0.00": what rounds
+// to nothing has no sign.
+std::string HundredthsText(double value);
 
 // The driver-count rule on a record just read from the controls. When it applies, the
 // record's coupling (and, for a count of 0, its count text) are updated as well.

@@ -281,4 +281,9 @@ std::string FormatResult(double value) {
     return text;
 }
 
+std::string HundredthsText(double value) {
+    std::string text = FormatResult(value);
+    return text == "-0.00" ? "0.00" : text;
+}
+
 }  // namespace dovrek
