@@ -79,15 +79,23 @@ std::optional<double> NumberOption(const ParsedArgs& parsed, std::string_view op
     return value;
 }
 
-double RatioPart(std::string_view part, std::string_view whole) {
+// One number of a W:H:D or WxH text: above zero and finite, else the option's refusal.
+double PositivePart(std::string_view part, const std::string& refusal) {
     if (part.empty() || !IsValidNumber(part, NumberKind::Decimal) || ConvertDecimal(part) == 0 ||
         !std::isfinite(ConvertDecimal(part))) {
-        throw UsageError(
-            "option --shape needs golden or W:H:D with three numbers above zero, not " +
-            Quoted(whole));
+        throw UsageError(refusal);
     }
     return ConvertDecimal(part);
 }
+
+double RatioPart(std::string_view part, std::string_view whole) {
+    return PositivePart(
+        part,
+        "option --shape needs golden or W:H:D with three numbers above zero, not " + Quoted(whole));
+}
+
+// The options only a box with a vent takes.
+constexpr std::string_view kVentOptions[] = {"vent-wall", "vent-panel", "slot-width"};
 
 BoxRatio RatioNamed(const std::string& text) {
     if (text == "golden") {
@@ -197,7 +205,7 @@ void ReadVolumeOptions(const ParsedArgs& parsed, double volumeFactor, CutListReq
                              " needs a design type (cutlist sealed|vented|bandpass)");
         }
     }
-    for (const std::string_view option : {"vent-wall", "vent-panel", "slot-width"}) {
+    for (const std::string_view option : kVentOptions) {
         if (parsed.Has(option)) {
             throw UsageError("option --" + std::string(option) +
                              " needs a vented or bandpass design");
@@ -219,7 +227,7 @@ void CheckDesignOptions(const ParsedArgs& parsed, EnclosureType type) {
                              " cannot be combined with a design, which gives it");
         }
     }
-    for (const std::string_view option : {"vent-wall", "vent-panel", "slot-width"}) {
+    for (const std::string_view option : kVentOptions) {
         if (type == EnclosureType::Sealed && parsed.Has(option)) {
             throw UsageError("option --" + std::string(option) +
                              " needs a vented or bandpass design");
@@ -259,12 +267,8 @@ SheetOptions ReadSheetOptions(const ParsedArgs& parsed, LengthUnit unit) {
         const std::size_t x = text->find('x');
         const std::string_view t = *text;
         const auto part = [&](std::string_view p) {
-            if (p.empty() || !IsValidNumber(p, NumberKind::Decimal) || ConvertDecimal(p) == 0 ||
-                !std::isfinite(ConvertDecimal(p))) {
-                throw UsageError("option --sheet needs WxH with two numbers above zero, not " +
-                                 Quoted(*text));
-            }
-            return ConvertDecimal(p);
+            return PositivePart(
+                p, "option --sheet needs WxH with two numbers above zero, not " + Quoted(*text));
         };
         if (x == std::string::npos) {
             part("");
