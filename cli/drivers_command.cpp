@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/driver_options.h"
 #include "designio/json_writer.h"
+#include "fileio/read_file.h"
 #include "fileio/write_file.h"
 
 namespace dovrek::cli {
@@ -213,27 +214,14 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& reason)
         }
         return false;
     }
-    char block[65536];
-    ssize_t got = 0;
-    while ((got = ::read(fd, block, sizeof block)) != 0) {
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            reason = std::strerror(errno);
-            break;
-        }
-        bytes.append(block, std::size_t(got));
-        if (bytes.size() > designio::kMaxImportBytes) {
-            reason = designio::kImportTooLarge;
-            got = -1;
-            break;
-        }
+    const bool read = fileio::ReadAll(fd, bytes, reason, designio::kMaxImportBytes);
+    if (!read && reason.empty()) {
+        reason = designio::kImportTooLarge;
     }
     if (!standardInput) {
         ::close(fd);
     }
-    return got == 0;
+    return read;
 }
 
 int Import(const ParsedArgs& parsed, const std::string& path) {

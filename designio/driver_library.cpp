@@ -16,6 +16,7 @@
 #include "designio/json_writer.h"
 #include "engine/design.h"
 #include "engine/tuning.h"
+#include "fileio/read_file.h"
 
 namespace dovrek::designio {
 
@@ -457,23 +458,11 @@ LibraryFile LoadLibrary(const std::string& path) {
         return file;
     }
     std::string bytes;
-    char block[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            file.reason = std::strerror(errno);
-            ::close(fd);
-            return file;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(block, std::size_t(got));
-    }
+    const bool read = fileio::ReadAll(fd, bytes, file.reason);
     ::close(fd);
+    if (!read) {
+        return file;
+    }
     file.library = DriverLibrary::Parse(bytes);
     file.ok = true;
     return file;
