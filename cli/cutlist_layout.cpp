@@ -9,6 +9,7 @@
 #include "chart/svg.h"
 #include "cli/commands.h"
 #include "engine/box_fit.h"
+#include "engine/design.h"
 #include "fileio/write_file.h"
 
 namespace dovrek::cli {

@@ -9,6 +9,7 @@
 #include "engine/box_fit.h"
 #include "engine/cutlist.h"
 #include "engine/cutting_plan.h"
+#include "engine/design.h"
 #include "fuzz/require.h"
 
 namespace {
